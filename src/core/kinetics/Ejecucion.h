@@ -1,0 +1,67 @@
+#pragma once
+// One rate calculation: five structures and the options in, energies and the rate constant out.
+
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+#include "CK/tst.h"
+#include "read_log_gaussian/Estructura.h"
+
+namespace kinetra {
+
+/// Raised when a run is built without a transition state.
+class exception_tunnel : public std::runtime_error {
+public:
+    explicit exception_tunnel(const std::string& message)
+        : std::runtime_error(message), message(message) {}
+    std::string message;
+};
+
+class Ejecucion {
+public:
+    static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+    /// Throws exception_tunnel when `trasition_rate` is null; other null structures become empty.
+    explicit Ejecucion(std::string title = "Title", EstructuraPtr react_1 = nullptr,
+                       EstructuraPtr react_2 = nullptr, EstructuraPtr trasition_rate = nullptr,
+                       EstructuraPtr product_1 = nullptr, EstructuraPtr product_2 = nullptr,
+                       bool cage_efects = false, bool diffusion = false, std::string solvent = "",
+                       double radius_1 = kNaN, double radius_2 = kNaN,
+                       double reaction_distance = kNaN, double degen = kNaN,
+                       bool print_data = false);
+
+    /// Computes the results in step order; an error leaves the earlier results assigned.
+    void run();
+    /// Solvent viscosity in Pa s; NaN for a name outside the table.
+    double visc() const;
+
+    std::string pathway;
+    std::string title;
+    EstructuraPtr React_1;
+    EstructuraPtr React_2;
+    EstructuraPtr trasition_rate;
+    EstructuraPtr Product_1;
+    EstructuraPtr product_2;
+    double frequency_negative = kNaN;  // cm^-1, signed as printed
+    double temp = kNaN;                // K, from Product-1
+    bool cage_efects = false;
+    bool diffusion = false;
+    std::string solvent;
+    double radius_1 = kNaN;
+    double radius_2 = kNaN;
+    double reaction_distance = kNaN;
+    double degeneracy = kNaN;
+    double Zreact = kNaN;    // kcal/mol
+    double Zact = kNaN;      // kcal/mol
+    double dH_react = kNaN;  // kcal/mol
+    double dHact = kNaN;     // kcal/mol
+    double Greact = kNaN;    // kcal/mol, 1 M
+    double Gact = kNaN;      // kcal/mol, 1 M, less the cage correction where it applies
+    double rateCte = kNaN;   // s^-1 or M^-1 s^-1
+    tst CalcularTunel;
+    bool ejecutable = false;
+    bool PrintData = false;
+};
+
+}  // namespace kinetra

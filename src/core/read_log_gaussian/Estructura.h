@@ -1,0 +1,57 @@
+#pragma once
+// One Gaussian job: the nineteen recognisers under fixed field names, in the order in which
+// every line is offered to them.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "read_log_gaussian/Atributes.h"
+
+namespace kinetra {
+
+class Estructura {
+public:
+    Estructura();
+    Estructura(const Estructura&) = delete;
+    Estructura& operator=(const Estructura&) = delete;
+
+    /// Appends a keyword recogniser per descriptor of the list, then one for the single one.
+    void add(const std::optional<AtributoString>& atributo_nuevo = std::nullopt,
+             const std::optional<std::vector<AtributoString>>& atributos_nuevos = std::nullopt);
+
+    /// Each recogniser's text form followed by LF; empty text forms add nothing.
+    std::string text() const;
+
+    ChkPointFile chkPointFil;
+    Comando comand;
+    JobTitle jobtitle;
+    FrecuenciaNegativa frecNeg;
+    ZeroPointEnergies zpe;
+    ThermalEnthalpies eH_ts;
+    Temperature temp;
+    IsAnOptFreq isAnOptFreq;
+    SCF scf;
+    ThermalFreeEnthalpies Thermal_Free_Enthalpies;
+    ZeroPointCorrection zeroPointCorrection;
+    ThermalCorrectionToEnergy thermalCorrectionToEnergy;
+    ThermalcorrectiontoEnthalpy thermalcorrectiontoEnthalpy;
+    ThermalCorrectionToGibbs thermalCorrectionToGibbs;
+    ISThermo iSThermo;
+    ListaOrbitales listaOrbitales;
+    NormalTermination normalTerm;
+    MultipleFrecuenciaNegativa multFreqs;
+    ChargeMultiplicity chargeMultiplicity;
+
+    /// The nineteen above, in order, then the extra keyword recognisers (owned in `extras_`).
+    std::vector<AtributoGeneric*> Atributos;
+
+private:
+    std::vector<std::unique_ptr<AtributoGeneric>> extras_;
+};
+
+/// Structures are never changed after their read, so rows, runs and dialogs share them.
+using EstructuraPtr = std::shared_ptr<const Estructura>;
+
+}  // namespace kinetra
