@@ -1,0 +1,81 @@
+#include "RunJson.h"
+
+#include <cmath>
+
+namespace kinetra::cli {
+namespace {
+
+nlohmann::ordered_json number(double value) {
+    if (!std::isfinite(value)) return nullptr;
+    return value;
+}
+
+nlohmann::ordered_json source(const std::optional<JobSource>& job) {
+    if (!job) return nullptr;
+    nlohmann::ordered_json j;
+    j["file"] = job->path;
+    j["job"] = job->job ? nlohmann::ordered_json(*job->job) : nlohmann::ordered_json(nullptr);
+    return j;
+}
+
+// The values of a structure that a run reads, as read (NaN when the file had none).
+nlohmann::ordered_json structure(const Estructura& s, const std::optional<JobSource>& job) {
+    nlohmann::ordered_json j;
+    j["source"] = source(job);
+    j["zpe"] = number(s.zpe.getValue());
+    j["eH_ts"] = number(s.eH_ts.getValue());
+    j["Thermal_Free_Enthalpies"] = number(s.Thermal_Free_Enthalpies.getValue());
+    j["temp"] = number(s.temp.getValue());
+    j["frecNeg"] = number(s.frecNeg.getValue());
+    return j;
+}
+
+nlohmann::ordered_json inputs(const Ejecucion& run, const RunOptions& o) {
+    nlohmann::ordered_json j;
+    j["title"] = run.title;
+    j["React_1"] = structure(*run.React_1, o.react1);
+    j["React_2"] = structure(*run.React_2, o.react2);
+    j["trasition_rate"] = structure(*run.trasition_rate, o.ts);
+    j["Product_1"] = structure(*run.Product_1, o.prod1);
+    j["product_2"] = structure(*run.product_2, o.prod2);
+    j["cage_efects"] = run.cage_efects;
+    j["diffusion"] = run.diffusion;
+    j["solvent"] = run.solvent;
+    j["visc"] = number(run.visc());
+    j["radius_1"] = number(run.radius_1);
+    j["radius_2"] = number(run.radius_2);
+    j["reaction_distance"] = number(run.reaction_distance);
+    j["degeneracy"] = number(run.degeneracy);
+    j["PrintData"] = run.PrintData;
+    return j;
+}
+
+nlohmann::ordered_json results(const Ejecucion& run) {
+    nlohmann::ordered_json j;
+    j["pathway"] = run.pathway;
+    j["frequency_negative"] = number(run.frequency_negative);
+    j["temp"] = number(run.temp);
+    j["dH_react"] = number(run.dH_react);
+    j["dHact"] = number(run.dHact);
+    j["Zreact"] = number(run.Zreact);
+    j["Zact"] = number(run.Zact);
+    j["Greact"] = number(run.Greact);
+    j["Gact"] = number(run.Gact);
+    j["rateCte"] = number(run.rateCte);
+    j["ejecutable"] = run.ejecutable;
+    return j;
+}
+
+}  // namespace
+
+nlohmann::ordered_json runJson(const Ejecucion& run, const RunOptions& options) {
+    nlohmann::ordered_json j;
+    j["inputs"] = inputs(run, options);
+    j["results"] = results(run);
+    const tst& t = run.CalcularTunel;
+    j["CalcularTunel"] = {{"ALPH1", number(t.ALPH1)}, {"ALPH2", number(t.ALPH2)},
+                          {"U", number(t.U)}, {"G", number(t.G)}};
+    return j;
+}
+
+}  // namespace kinetra::cli
