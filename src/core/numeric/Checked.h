@@ -25,12 +25,19 @@ public:
     using NumericFault::NumericFault;
 };
 
+/// Throws DivisionByZero when b is 0.0 or -0.0 (also for a NaN numerator).
 double checkedDiv(double a, double b);
+/// Throws DomainFault below zero; sqrt(-0.0) is -0.0.
 double checkedSqrt(double x);
+/// Throws DomainFault for an infinite argument.
 double checkedCos(double x);
+/// Throw Overflow when a finite argument gives an infinite result; cosh(inf), exp(inf) are inf.
 double checkedCosh(double x);
 double checkedExp(double x);
+/// Throws DomainFault for zero (of either sign) and below.
 double checkedLog(double x);
+/// Throws DivisionByZero for zero to a negative power, DomainFault for a finite negative base
+/// to a fractional power, Overflow when finite operands give an infinite result.
 double checkedPow(double base, double exponent);
 
 }  // namespace kinetra
