@@ -25,7 +25,9 @@ public:
 
     /// DELZPE and BARRZPE in kcal/mol, FREQ in cm^-1 without sign, TEMP in K.
     /// Throws std::runtime_error for a signed frequency or (with G set to NaN) for a domain fault
-    /// in the quadrature; DivisionByZero and Overflow pass unchanged.
+    /// in the quadrature; DivisionByZero and Overflow pass unchanged. NaN inputs never throw.
+    /// Fields assigned before a failing step keep their new values; G is NaN after any fault
+    /// inside the quadrature.
     void calculate(double DELZPE, double BARRZPE, double FREQ, double TEMP);
 
     /// The summary of U, ALPH1, ALPH2 and G.
