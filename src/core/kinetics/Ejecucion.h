@@ -13,8 +13,7 @@ namespace kinetra {
 /// Raised when a run is built without a transition state.
 class exception_tunnel : public std::runtime_error {
 public:
-    explicit exception_tunnel(const std::string& message)
-        : std::runtime_error(message), message(message) {}
+    explicit exception_tunnel(const std::string& text) : std::runtime_error(text), message(text) {}
     std::string message;
 };
 
@@ -32,6 +31,8 @@ public:
                        bool print_data = false);
 
     /// Computes the results in step order; an error leaves the earlier results assigned.
+    /// Errors of the tunnelling calculator and the numeric faults (a zero radius with a known
+    /// solvent, an exp overflow of the rate constant) pass out unchanged.
     void run();
     /// Solvent viscosity in Pa s; NaN for a name outside the table.
     double visc() const;
