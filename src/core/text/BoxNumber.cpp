@@ -1,0 +1,109 @@
+#include "text/BoxNumber.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <system_error>
+
+namespace kinetra {
+namespace {
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool equalsIgnoringCase(std::string_view text, std::string_view lower) {
+    return text.size() == lower.size() &&
+           std::equal(text.begin(), text.end(), lower.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == b;
+           });
+}
+
+[[noreturn]] void reject(std::string_view text) {
+    throw BoxNumberError("Not a number: '" + std::string(text) + "'");
+}
+
+// Counts the digits of `text` from `pos` on and moves past them.
+std::size_t skipDigits(std::string_view text, std::size_t& pos) {
+    const std::size_t start = pos;
+    while (pos < text.size() && isDigit(text[pos])) ++pos;
+    return pos - start;
+}
+
+// digits [. digits] [(e|E) [sign] digits], at least one mantissa digit; nothing else.
+bool isDecimal(std::string_view body) {
+    std::size_t pos = 0;
+    std::size_t mantissaDigits = skipDigits(body, pos);
+    if (pos < body.size() && body[pos] == '.') {
+        ++pos;
+        mantissaDigits += skipDigits(body, pos);
+    }
+    if (mantissaDigits == 0) return false;
+    if (pos < body.size() && (body[pos] == 'e' || body[pos] == 'E')) {
+        ++pos;
+        if (pos < body.size() && (body[pos] == '+' || body[pos] == '-')) ++pos;
+        if (skipDigits(body, pos) == 0) return false;
+    }
+    return pos == body.size();
+}
+
+// For a decimal that does not fit a double: does it lie above the range (or below it)?
+bool isTooLarge(std::string_view body) {
+    const std::size_t ePos = body.find_first_of("eE");
+    const std::string_view mantissa = body.substr(0, ePos);
+    long long exponent = 0;
+    if (ePos != std::string_view::npos) {
+        std::size_t pos = ePos + 1;
+        const bool negative = body[pos] == '-';
+        if (body[pos] == '+' || body[pos] == '-') ++pos;
+        for (; pos < body.size(); ++pos)
+            exponent = std::min(exponent * 10 + (body[pos] - '0'), 1000000LL);
+        if (negative) exponent = -exponent;
+    }
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t firstNonZero = mantissa.find_first_not_of("0.");
+    if (firstNonZero == std::string_view::npos) return false;
+    // Decimal exponent of the leading significant digit.
+    const long long leading = firstNonZero < point
+                                  ? static_cast<long long>(point - firstNonZero) - 1
+                                  : -static_cast<long long>(firstNonZero - point);
+    return leading + exponent > 0;
+}
+
+double parseUnsigned(std::string_view body, std::string_view text) {
+    if (equalsIgnoringCase(body, "nan")) return std::numeric_limits<double>::quiet_NaN();
+    if (equalsIgnoringCase(body, "inf") || equalsIgnoringCase(body, "infinity"))
+        return std::numeric_limits<double>::infinity();
+    if (!isDecimal(body)) reject(text);
+    double value = 0.0;
+    const auto result = std::from_chars(body.data(), body.data() + body.size(), value);
+    if (result.ec == std::errc::result_out_of_range)
+        return isTooLarge(body) ? std::numeric_limits<double>::infinity() : 0.0;
+    if (result.ec != std::errc() || result.ptr != body.data() + body.size()) reject(text);
+    return value;
+}
+
+}  // namespace
+
+double parseBoxNumber(std::string_view text) {
+    if (text.empty()) return 0.0;
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && isSpace(text[first])) ++first;
+    while (last > first && isSpace(text[last - 1])) --last;
+    std::string_view body = text.substr(first, last - first);
+    bool negative = false;
+    if (!body.empty() && (body[0] == '+' || body[0] == '-')) {
+        negative = body[0] == '-';
+        body.remove_prefix(1);
+    }
+    if (body.empty()) reject(text);
+    const double value = parseUnsigned(body, text);
+    return negative ? -value : value;
+}
+
+}  // namespace kinetra
