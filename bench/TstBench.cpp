@@ -1,0 +1,57 @@
+// One Eckart evaluation and one whole run of the worked example.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "CK/tst.h"
+#include "kinetics/Ejecucion.h"
+
+namespace kinetra {
+namespace {
+
+void setFound(AtributoGeneric& recogniser, double value) {
+    recogniser._Value = value;
+    recogniser._Found = true;
+}
+
+EstructuraPtr species(double zpe, double enthalpy, double freeEnergy) {
+    auto structure = std::make_shared<Estructura>();
+    setFound(structure->zpe, zpe);
+    setFound(structure->eH_ts, enthalpy);
+    setFound(structure->Thermal_Free_Enthalpies, freeEnergy);
+    return structure;
+}
+
+void tstCalculate(benchmark::State& state) {
+    tst calculator;
+    for (auto _ : state) {
+        calculator.calculate(-5.0, 10.0, 1500.0, 298.15);
+        benchmark::DoNotOptimize(calculator.G);
+    }
+}
+BENCHMARK(tstCalculate);
+
+void ejecucionRun(benchmark::State& state) {
+    auto ts = std::make_shared<Estructura>();
+    setFound(ts->zpe, -116.09);
+    setFound(ts->eH_ts, -116.086);
+    setFound(ts->Thermal_Free_Enthalpies, -116.115);
+    setFound(ts->frecNeg, -1500.0);
+    auto product1 = std::make_shared<Estructura>();
+    setFound(product1->zpe, -40.41);
+    setFound(product1->eH_ts, -40.405);
+    setFound(product1->Thermal_Free_Enthalpies, -40.43);
+    setFound(product1->temp, 298.15);
+    Ejecucion run("Title", species(-40.4, -40.395, -40.42), species(-75.7, -75.695, -75.715), ts,
+                  product1, species(-75.7005, -75.696, -75.716), true, true, "Water", 2.0, 3.0,
+                  5.0, 1.0);
+    for (auto _ : state) {
+        run.run();
+        benchmark::DoNotOptimize(run.rateCte);
+    }
+}
+BENCHMARK(ejecucionRun);
+
+}  // namespace
+}  // namespace kinetra
