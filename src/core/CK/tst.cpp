@@ -78,7 +78,7 @@ constexpr QuadratureTable kTable = makeTable();
 static_assert(kTable.nodes[0] == -0.9982377 && kTable.weights[0] == 0.0045213);
 static_assert(kTable.nodes[19] == -0.0387724 && kTable.weights[19] == 0.0775059);
 
-// Steps 5 to 14: the Boltzmann average of the Eckart transmission probability below U, plus
+// The Boltzmann average of the Eckart transmission probability below U, plus
 // the closed-form tail above it. ALPH1, ALPH2 and U are already assigned.
 double eckartAverage(const tst& t) {
     const double PI2 = 2.0 * kPi;

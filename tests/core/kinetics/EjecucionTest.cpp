@@ -285,7 +285,7 @@ TEST_F(WorkedExample, faultsPassOutAndKeepEarlierResults) {
         EXPECT_FALSE(std::isnan(run.Zact));
         EXPECT_EQ(std::isnan(run.Greact), c.reached == Reached::Tunnelling);
         EXPECT_EQ(std::isnan(run.Gact), c.reached == Reached::Tunnelling);
-        // The diffusion step failed after step 15 had assigned the activated rate constant.
+        // The diffusion limit failed after the activated rate constant had been assigned.
         EXPECT_EQ(std::isnan(run.rateCte), c.reached != Reached::Diffusion);
     }
 }
