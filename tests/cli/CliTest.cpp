@@ -63,7 +63,7 @@ CliResult runCli(const std::vector<std::string>& args) {
 
 // The S1 reaction step: CH4 + NH2 -> CH3 + NH3.
 std::vector<std::string> s1Args() {
-    return {"--title", "CH4 + NH2", "--react1", dataFile("s1_ch4_freq.out"),
+    return {"run", "--title", "CH4 + NH2", "--react1", dataFile("s1_ch4_freq.out"),
             "--react2", dataFile("s1_nh2_freq.out"), "--ts", dataFile("s1_ts1_freq.out"),
             "--prod1", dataFile("s1_ch3_freq.out"), "--prod2", dataFile("s1_nh3_freq.out")};
 }
