@@ -1,6 +1,7 @@
 #pragma once
 // The nineteen recognisers of Gaussian output. Each overrides revision_condition, Definir and
-// the text form; getValue gives the value in the recogniser's own kind.
+// the text form; getValue gives the value in the recogniser's own kind. Each keeps
+// `neededBytes` equal to the bytes of the marker its next useful line must hold.
 
 #include <optional>
 #include <string>
@@ -39,19 +40,22 @@ public:
 // A simple number recogniser: the first number of the first line that passes its test.
 class NumberAtributo : public AtributoGeneric {
 public:
+    /// Throws RecogniserError when the line holds no number that reads as a decimal.
     void Definir(std::string_view line) override;
 };
 
 // " %chk=ts.chk"
-//        ^^^^^^ text up to the next "=" or the line end
+//        ^^^^^^ text from the first "=" up to the second one, or to the end with the line end
 class ChkPointFile : public TextAtributo {
 public:
+    static constexpr Marker kMarker{"%chk="};
+    ChkPointFile() { neededBytes = kMarker.bytes; }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     void Definir(std::string_view line) override;
     std::string text() const override;
 };
 
-// Framed line: " ------\n #p opt freq b3lyp\n ------\n"
+// Framed line: " ------\n #p opt freq b3lyp\n ------\n"; the value is the middle line whole.
 class FramedLineAtributo : public TextAtributo {
 public:
     bool revision_condition(std::string_view line, const Estructura& actual) override;
@@ -63,30 +67,44 @@ public:
 protected:
     virtual bool isFrameLine(std::string_view line) const = 0;
     virtual bool isCandidateLine(std::string_view line) const = 0;
+    /// Bytes every frame line holds: while waiting for one, no other line matters.
+    virtual ByteMask frameBytes() const = 0;
 };
 
+// " ----------------------------------\n #p opt freq b3lyp/6-31g(d)\n -----...\n"
 class Comando : public FramedLineAtributo {
 public:
+    static constexpr Marker kFrame{" ---------------"};
+    static constexpr Marker kCandidate{"#p"};
+    Comando() { neededBytes = kFrame.bytes; }
     std::string text() const override;
 
 protected:
     bool isFrameLine(std::string_view line) const override;
     bool isCandidateLine(std::string_view line) const override;
+    ByteMask frameBytes() const override { return kFrame.bytes; }
 };
 
+// " --------\n ts opt freq\n --------\n": frames of exactly eight hyphens
 class JobTitle : public FramedLineAtributo {
 public:
+    static constexpr std::string_view kFrameLine = " --------\n";
+    JobTitle() { neededBytes = ByteMask::of(kFrameLine); }
     std::string text() const override;
 
 protected:
     bool isFrameLine(std::string_view line) const override;
     bool isCandidateLine(std::string_view line) const override;
+    ByteMask frameBytes() const override { return ByteMask::of(kFrameLine); }
 };
 
 // " Frequencies --  -1500.1234   300.0   400.0"  after " ****** 1 imaginary frequencies ..."
 //                   ^^^^^^^^^^ cm^-1, signed
 class FrecuenciaNegativa : public AtributoGeneric {
 public:
+    static constexpr Marker kAnnouncement{"1 imaginary frequencies"};
+    static constexpr Marker kFrequencies{"Frequencies --"};
+    FrecuenciaNegativa() { neededBytes = kAnnouncement.bytes; }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     void Definir(std::string_view line) override;
     std::string text() const override;
@@ -98,6 +116,8 @@ public:
 //                                                         ^^^^^^^^^^^ hartree
 class ZeroPointEnergies : public NumberAtributo {
 public:
+    static constexpr Marker kMarker{"Sum of electronic and zero-point Energies="};
+    ZeroPointEnergies() { neededBytes = kMarker.bytes; }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     std::string text() const override;
 };
@@ -106,6 +126,8 @@ public:
 //                                                         ^^^^^^^^^^^ hartree
 class ThermalEnthalpies : public NumberAtributo {
 public:
+    static constexpr Marker kMarker{"Sum of electronic and thermal Enthalpies="};
+    ThermalEnthalpies() { neededBytes = kMarker.bytes; }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     std::string text() const override;
 };
@@ -114,13 +136,19 @@ public:
 //                 ^^^^^^^ K
 class Temperature : public NumberAtributo {
 public:
+    static constexpr Marker kMarker{"Temperature "};
+    Temperature() { neededBytes = kMarker.bytes; }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     std::string text() const override;
     double incelsius() const noexcept { return _Value - 273.15; }
 };
 
+// " #p opt freq b3lyp/6-31g(d)"
+//      ^^^^^^^^ true
 class IsAnOptFreq : public FlagAtributo {
 public:
+    static constexpr Marker kMarker{"opt freq"};
+    IsAnOptFreq() { neededBytes = kMarker.bytes; }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     void Definir(std::string_view line) override;
     std::string text() const override;
@@ -130,7 +158,11 @@ public:
 //                           ^^^^^^^^^^^^^^ hartree, kept as text; the last such line wins
 class SCF : public AtributoGeneric {
 public:
+    static constexpr Marker kMarker{"SCF Done: "};
+    SCF() { neededBytes = kMarker.bytes; }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
+    /// Never throws: a line whose eighth field is missing or empty ("=  " replaced by "= "
+    /// for wide energies) takes the first number after its "=".
     void Definir(std::string_view line) override;
     std::string text() const override;
     const std::optional<std::string>& getValue() const noexcept { return _Value; }
@@ -142,6 +174,8 @@ public:
 //                                                         ^^^^^^^^^^^ hartree
 class ThermalFreeEnthalpies : public NumberAtributo {
 public:
+    static constexpr Marker kMarker{"Sum of electronic and thermal Free Energies="};
+    ThermalFreeEnthalpies() { neededBytes = kMarker.bytes; }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     std::string text() const override;
 };
@@ -150,33 +184,48 @@ public:
 //                                                    ^^^^^^^^ hartree
 class ZeroPointCorrection : public NumberAtributo {
 public:
+    static constexpr Marker kMarker{"Zero-point correction="};
+    ZeroPointCorrection() { neededBytes = kMarker.bytes; }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     std::string text() const override;
 };
 
 // " Thermal correction to Energy=                    0.049012"
+//                                                    ^^^^^^^^ hartree
 class ThermalCorrectionToEnergy : public NumberAtributo {
 public:
+    static constexpr Marker kMarker{"Thermal correction to Energy="};
+    ThermalCorrectionToEnergy() { neededBytes = kMarker.bytes; }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     std::string text() const override;
 };
 
 // " Thermal correction to Enthalpy=                  0.049956"
+//                                                    ^^^^^^^^ hartree
 class ThermalcorrectiontoEnthalpy : public NumberAtributo {
 public:
+    static constexpr Marker kMarker{"Thermal correction to Enthalpy="};
+    ThermalcorrectiontoEnthalpy() { neededBytes = kMarker.bytes; }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     std::string text() const override;
 };
 
 // " Thermal correction to Gibbs Free Energy=         0.021000"
+//                                                    ^^^^^^^^ hartree
 class ThermalCorrectionToGibbs : public NumberAtributo {
 public:
+    static constexpr Marker kMarker{"Thermal correction to Gibbs Free Energy="};
+    ThermalCorrectionToGibbs() { neededBytes = kMarker.bytes; }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     std::string text() const override;
 };
 
+// " - Thermochemistry -"
+//     ^^^^^^^^^^^^^^^ true
 class ISThermo : public FlagAtributo {
 public:
+    static constexpr Marker kMarker{"Thermochemistry"};
+    ISThermo() { neededBytes = kMarker.bytes; }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     void Definir(std::string_view line) override;
     std::string text() const override;
@@ -187,19 +236,33 @@ public:
 class ListaOrbitales : public AtributoGeneric {
 public:
     enum class LineKind { None, A, AL, B, BL };
+    static constexpr Marker kPopulation{"Population analysis using the SCF density"};
+    static constexpr Marker kAlphaOccupied{"Alpha  occ. eigenvalues --"};
+    static constexpr Marker kAlphaVirtual{"Alpha virt. eigenvalues --"};
+    static constexpr Marker kBetaOccupied{"Beta  occ. eigenvalues --"};
+    static constexpr Marker kBetaVirtual{"Beta virt. eigenvalues --"};
 
+    ListaOrbitales() { neededBytes = kPopulation.bytes; }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     void Definir(std::string_view line) override;
     std::string text() const override;
     const std::vector<Orbitales>& getValue() const noexcept { return _Value; }
 
+    /// The last set of _Value; null before the first population analysis.
+    Orbitales* OrbitalactualUltimo() noexcept { return _Value.empty() ? nullptr : &_Value.back(); }
+    const Orbitales* OrbitalactualUltimo() const noexcept {
+        return _Value.empty() ? nullptr : &_Value.back();
+    }
+
     std::vector<Orbitales> _Value;
-    Orbitales* OrbitalactualUltimo = nullptr;  // the last set of _Value
     LineKind Orbital_Lineactual = LineKind::None;
 };
 
+// " Normal termination of Gaussian 16 at Mon Jan  1 00:00:00 2024."
 class NormalTermination : public AtributoGeneric {
 public:
+    static constexpr Marker kMarker{"Normal termination of Gaussian"};
+    NormalTermination() { neededBytes = kMarker.bytes; }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     void Definir(std::string_view line) override;
     std::string text() const override;
@@ -212,12 +275,16 @@ public:
 //             ^ whole number; lines holding any "1" are passed over
 class MultipleFrecuenciaNegativa : public AtributoGeneric {
 public:
+    static constexpr Marker kMarker{"imaginary frequencies"};
+    MultipleFrecuenciaNegativa() { neededBytes = kMarker.bytes; }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
+    /// Throws RecogniserError when the line's first number is missing, not decimal or infinite.
     void Definir(std::string_view line) override;
     std::string text() const override;
-    std::optional<long long> getValue() const noexcept { return _Value; }
+    /// A whole number of any size, so held as an integral double.
+    std::optional<double> getValue() const noexcept { return _Value; }
 
-    std::optional<long long> _Value;  // not set until found
+    std::optional<double> _Value;  // not set until found
 };
 
 // " Charge =  0 Multiplicity = 2"
@@ -228,8 +295,12 @@ public:
         std::string Charge;
         std::string Multiplicity;
     };
+    static constexpr Marker kCharge{"Charge"};
+    static constexpr Marker kMultiplicity{"Multiplicity "};
 
+    ChargeMultiplicity() { neededBytes = kCharge.bytes | kMultiplicity.bytes; }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
+    /// Throws RecogniserError when the line holds fewer than two number matches.
     void Definir(std::string_view line) override;
     std::string text() const override;
     const std::optional<CM>& getValue() const noexcept { return _Value; }

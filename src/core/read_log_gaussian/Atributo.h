@@ -3,6 +3,8 @@
 // value out of them. Names follow docs/glossary.md.
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -20,6 +22,65 @@ class Estructura;
 class RecogniserError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+/// Which byte values occur in a text, folded into 128 bits (byte b sets bit b mod 128). A line
+/// lacking one of a marker's bytes cannot hold the marker, so the reader skips the search.
+struct ByteMask {
+    std::uint64_t lo = 0;
+    std::uint64_t hi = 0;
+
+    static constexpr ByteMask of(std::string_view text) noexcept {
+        ByteMask mask;
+        for (const char c : text) mask.add(static_cast<unsigned char>(c));
+        return mask;
+    }
+    /// Every bit set: no line is skipped by it in practice, and none relies on it.
+    static constexpr ByteMask all() noexcept { return {~std::uint64_t{0}, ~std::uint64_t{0}}; }
+
+    constexpr void add(unsigned char c) noexcept {
+        const std::uint64_t bit = std::uint64_t{1} << (c & 63u);
+        if (c & 64u) hi |= bit;
+        else lo |= bit;
+    }
+    constexpr bool containsAll(ByteMask need) const noexcept {
+        return ((need.lo & ~lo) | (need.hi & ~hi)) == 0;
+    }
+    constexpr ByteMask operator&(ByteMask other) const noexcept {
+        return {lo & other.lo, hi & other.hi};
+    }
+    constexpr ByteMask operator|(ByteMask other) const noexcept {
+        return {lo | other.lo, hi | other.hi};
+    }
+};
+
+/// A fixed text searched for anywhere in a line. The search starts from its rarest byte in
+/// Gaussian output (a capital or a sign rather than a space, a digit or a hyphen).
+class Marker {
+public:
+    constexpr explicit Marker(std::string_view markerText) noexcept
+        : text(markerText), bytes(ByteMask::of(markerText)), anchor_(rarestIndex(markerText)) {}
+
+    bool in(std::string_view line) const noexcept;
+
+    std::string_view text;
+    ByteMask bytes;
+
+private:
+    static constexpr int rarity(char c) noexcept {
+        if (c == ' ') return 0;
+        if ((c >= '0' && c <= '9') || c == '-' || c == '.') return 1;
+        if (c >= 'a' && c <= 'z') return 2;
+        return 3;
+    }
+    static constexpr std::size_t rarestIndex(std::string_view s) noexcept {
+        std::size_t best = 0;
+        for (std::size_t i = 1; i < s.size(); ++i)
+            if (rarity(s[i]) > rarity(s[best])) best = i;
+        return best;
+    }
+
+    std::size_t anchor_;
 };
 
 class Atributo {
@@ -50,7 +111,22 @@ public:
     bool _Active = true;
     bool _Found = false;
     std::optional<long long> _LineNum;  // not set until a line is accepted
+
+    /// The reader calls revision_condition only for lines holding all these bytes: in the
+    /// recogniser's current state, any other line would be answered false and change nothing.
+    /// Empty: every line is offered.
+    ByteMask neededBytes;
 };
+
+/// A line as error messages quote it: in double quotes, without its line end, cut when long.
+std::string quotedLine(std::string_view line);
+
+/// Where the first number match of `line` at or after `from` starts, and its length (0: none).
+struct NumberMatch {
+    std::size_t start = 0;
+    std::size_t length = 0;
+};
+NumberMatch findNumberMatch(std::string_view line, std::size_t from = 0) noexcept;
 
 /// The keyword recogniser: the first number of the first line holding the keyword.
 class AtributoGeneric : public Atributo {

@@ -1,6 +1,9 @@
 #pragma once
 // Reads a Gaussian output file once, front to back, and builds one Estructura per job.
 
+#include <cstddef>
+#include <functional>
+#include <iosfwd>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -26,6 +29,12 @@ public:
                                std::optional<std::vector<AtributoString>> atrributos_extra =
                                    std::nullopt);
 
+    /// Reads the bytes of `input` as a file's; `filename` only names them in errors.
+    read_log_gaussian(std::istream& input, std::string filename,
+                      std::optional<AtributoString> atributo_extra = std::nullopt,
+                      std::optional<std::vector<AtributoString>> atrributos_extra =
+                          std::nullopt);
+
     /// For each structure: index, space, its text form, LF, twenty hyphens, LF.
     std::string text() const;
 
@@ -35,8 +44,11 @@ public:
     std::optional<std::vector<AtributoString>> atrributos_extra;
     long long lineCounter = 0;
 
+    /// Fills `buffer` with up to `size` bytes and says how many; 0 only at the end of the input.
+    using ChunkReader = std::function<std::size_t(char* buffer, std::size_t size)>;
+
 private:
-    void analizar();
+    void analizar(const ChunkReader& readChunk);
 };
 
 }  // namespace kinetra

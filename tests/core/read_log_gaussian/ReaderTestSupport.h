@@ -1,0 +1,84 @@
+#pragma once
+// Helpers shared by the reader's tests: fixture paths, reading from bytes, temporary files.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "read_log_gaussian/read_log_gaussian.h"
+
+namespace kinetra::testing {
+
+inline std::string dataPath(const std::string& name) {
+    return std::string(KINETRA_TEST_DATA) + "/" + name;
+}
+
+inline std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) ADD_FAILURE() << "missing fixture " << path;
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+/// Reads `bytes` as the content of a file named `name`.
+inline read_log_gaussian readBytes(const std::string& bytes, const std::string& name = "test.log") {
+    std::istringstream in(bytes);
+    return read_log_gaussian(in, name);
+}
+
+/// The message of the ReadError that reading `bytes` throws; fails the test when none is thrown.
+inline std::string readError(const std::string& bytes, const std::string& name = "test.log") {
+    try {
+        readBytes(bytes, name);
+    } catch (const ReadError& error) {
+        return error.what();
+    }
+    ADD_FAILURE() << "no ReadError for " << name;
+    return {};
+}
+
+/// Offers the lines to one recogniser under the scan contract, numbering them from 1.
+inline void offer(AtributoGeneric& atributo, std::initializer_list<std::string_view> lines) {
+    const Estructura actual;
+    long long number = 0;
+    for (const std::string_view line : lines) {
+        ++number;
+        if (!atributo.active()) continue;
+        if (atributo.revision_condition(line, actual)) {
+            atributo.Definir(line);
+            atributo.set_line_num(number);
+        }
+    }
+}
+
+/// A file in the temporary folder, removed when the object goes.
+class TempFile {
+public:
+    explicit TempFile(const std::string& bytes) {
+        static std::atomic<int> counter{0};
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        path_ = std::filesystem::temp_directory_path() /
+                ("kinetra-" + std::string(test->test_suite_name()) + "-" + test->name() + "-" +
+                 std::to_string(counter++) + ".log");
+        std::ofstream(path_, std::ios::binary) << bytes;
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    ~TempFile() {
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
+    }
+    std::string path() const { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace kinetra::testing
