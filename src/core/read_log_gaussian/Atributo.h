@@ -2,6 +2,7 @@
 // The recogniser family: each recogniser watches the lines of one Gaussian job and takes one
 // value out of them. Names follow docs/glossary.md.
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -24,11 +25,24 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-/// Which byte values occur in a text, folded into 128 bits (byte b sets bit b mod 128). A line
-/// lacking one of a marker's bytes cannot hold the marker, so the reader skips the search.
+/// Which kinds of byte occur in a text, one bit per kind: each letter, the digit 1, the other
+/// digits, space, - . = : % # and LF, bytes from 0x80 up, and everything else. A line lacking
+/// one of a marker's kinds cannot hold the marker, so the reader skips the search.
 struct ByteMask {
-    std::uint64_t lo = 0;
-    std::uint64_t hi = 0;
+    static constexpr int kNonAsciiBit = 62;
+
+    std::uint64_t bits = 0;
+
+    static constexpr std::uint64_t bitOf(unsigned char c) noexcept {
+        if (c >= 'a' && c <= 'z') return std::uint64_t{1} << (c - 'a');
+        if (c >= 'A' && c <= 'Z') return std::uint64_t{1} << (26 + c - 'A');
+        constexpr std::string_view kOwnBits = "1 -.=:%#\n";  // bits 52, 54.., digits 53
+        if (c >= '0' && c <= '9' && c != '1') return std::uint64_t{1} << 53;
+        const auto own = kOwnBits.find(static_cast<char>(c));
+        if (own != std::string_view::npos)
+            return std::uint64_t{1} << (own == 0 ? 52 : 53 + own);
+        return std::uint64_t{1} << (c >= 0x80 ? kNonAsciiBit : 63);
+    }
 
     static constexpr ByteMask of(std::string_view text) noexcept {
         ByteMask mask;
@@ -36,22 +50,13 @@ struct ByteMask {
         return mask;
     }
     /// Every bit set: no line is skipped by it in practice, and none relies on it.
-    static constexpr ByteMask all() noexcept { return {~std::uint64_t{0}, ~std::uint64_t{0}}; }
+    static constexpr ByteMask all() noexcept { return {~std::uint64_t{0}}; }
 
-    constexpr void add(unsigned char c) noexcept {
-        const std::uint64_t bit = std::uint64_t{1} << (c & 63u);
-        if (c & 64u) hi |= bit;
-        else lo |= bit;
-    }
-    constexpr bool containsAll(ByteMask need) const noexcept {
-        return ((need.lo & ~lo) | (need.hi & ~hi)) == 0;
-    }
-    constexpr ByteMask operator&(ByteMask other) const noexcept {
-        return {lo & other.lo, hi & other.hi};
-    }
-    constexpr ByteMask operator|(ByteMask other) const noexcept {
-        return {lo | other.lo, hi | other.hi};
-    }
+    constexpr void add(unsigned char c) noexcept { bits |= bitOf(c); }
+    constexpr bool containsAll(ByteMask need) const noexcept { return (need.bits & ~bits) == 0; }
+    constexpr bool ascii() const noexcept { return ((bits >> kNonAsciiBit) & 1u) == 0; }
+    constexpr ByteMask operator&(ByteMask other) const noexcept { return {bits & other.bits}; }
+    constexpr ByteMask operator|(ByteMask other) const noexcept { return {bits | other.bits}; }
 };
 
 /// A fixed text searched for anywhere in a line. The search starts from its rarest byte in

@@ -1,5 +1,6 @@
 #include "read_log_gaussian/read_log_gaussian.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -93,25 +94,27 @@ private:
     bool eof_ = false;
 };
 
-struct LineBytes {
-    ByteMask mask;
-    bool ascii = true;
-};
+constexpr auto kByteBits = [] {
+    std::array<std::uint64_t, 256> bits{};
+    for (std::size_t c = 0; c < bits.size(); ++c)
+        bits[c] = ByteMask::bitOf(static_cast<unsigned char>(c));
+    return bits;
+}();
 
-// One pass over the line: which bytes it holds, and whether all are ASCII (then it is UTF-8).
-LineBytes scanBytes(std::string_view line) noexcept {
-    std::uint64_t lo = 0;
-    std::uint64_t hi = 0;
-    unsigned any = 0;
-    for (const char ch : line) {
-        const auto c = static_cast<unsigned char>(ch);
-        const std::uint64_t bit = std::uint64_t{1} << (c & 63u);
-        const std::uint64_t high = std::uint64_t{0} - ((c >> 6) & 1u);  // same fold as ByteMask::add
-        hi |= bit & high;
-        lo |= bit & ~high;
-        any |= c;
+// One pass over the line: which kinds of byte it holds (four chains to keep the loop busy).
+ByteMask scanBytes(std::string_view line) noexcept {
+    const auto* p = reinterpret_cast<const unsigned char*>(line.data());
+    const std::size_t n = line.size();
+    std::uint64_t a = 0, b = 0, c = 0, d = 0;
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        a |= kByteBits[p[i]];
+        b |= kByteBits[p[i + 1]];
+        c |= kByteBits[p[i + 2]];
+        d |= kByteBits[p[i + 3]];
     }
-    return {{lo, hi}, (any & 0x80u) == 0};
+    for (; i < n; ++i) a |= kByteBits[p[i]];
+    return {a | b | c | d};
 }
 
 // Offset of the first byte that breaks UTF-8 (overlong forms, surrogates and code points past
@@ -205,17 +208,17 @@ void read_log_gaussian::analizar(const ChunkReader& readChunk) {
     try {
         while (lines.next(line)) {
             ++lineCounter;
-            const LineBytes bytes = scanBytes(line);
-            if (!bytes.ascii) {
+            const ByteMask bytes = scanBytes(line);
+            if (!bytes.ascii()) {
                 if (const auto bad = invalidUtf8At(line); bad != std::string_view::npos)
                     throw ReadError(where(lineCounter) + "not valid UTF-8 (byte " +
                                     hexByte(static_cast<unsigned char>(line[bad])) +
                                     " at column " + wholeNumberText(static_cast<long long>(bad + 1)) + ")");
             }
             const bool initialCommand =
-                bytes.mask.containsAll(kInitialCommand.bytes) && kInitialCommand.in(line);
+                bytes.containsAll(kInitialCommand.bytes) && kInitialCommand.in(line);
             const bool windowsJob = !initialCommandSeen && !initialCommand &&
-                                    bytes.mask.containsAll(kEnteringLink1.bytes) &&
+                                    bytes.containsAll(kEnteringLink1.bytes) &&
                                     kEnteringLink1.in(line);
             if (initialCommand || windowsJob) {
                 initialCommandSeen = initialCommandSeen || initialCommand;
@@ -224,7 +227,7 @@ void read_log_gaussian::analizar(const ChunkReader& readChunk) {
                 current = estructura.get();
                 Estructuras.push_back(std::move(estructura));
             }
-            if (current != nullptr) offerLine(*current, line, bytes.mask, lineCounter);
+            if (current != nullptr) offerLine(*current, line, bytes, lineCounter);
         }
     } catch (const RecogniserError& error) {
         throw ReadError(where(lineCounter) + error.what());
