@@ -1,0 +1,76 @@
+#include "WaitAlert.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include "CharsWidth.h"
+#include "text/NumberText.h"
+
+namespace kinetra {
+
+WaitAlert::WaitAlert(QWidget* parent, const std::optional<QString>& title,
+                     const std::optional<QString>& message_, std::optional<int> pause_,
+                     bool show_timer_)
+    : ModalDialog(parent, title),
+      message(message_.value_or(QString())),
+      pause(pause_),
+      show_timer(show_timer_) {
+    build();
+    if (pause)
+        _timer(*pause);
+}
+
+std::optional<bool> WaitAlert::showModal(QWidget* parent, const std::optional<QString>& title,
+                                         const std::optional<QString>& message,
+                                         std::optional<int> pause, bool show_timer) {
+    QPointer<WaitAlert> alert = new WaitAlert(parent, title, message, pause, show_timer);
+    alert->exec();
+    if (!alert)
+        return std::nullopt;
+    const auto result = alert->result;
+    delete alert;
+    return result;
+}
+
+void WaitAlert::body(QBoxLayout* content) {
+    messageLabel = new QLabel(message, this);
+    auto* frame = new QHBoxLayout;
+    frame->setContentsMargins(5, 5, 5, 5);
+    frame->addWidget(messageLabel);
+    content->addLayout(frame);
+}
+
+void WaitAlert::buttonbox(QBoxLayout* content) {
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    setCharsWidth(okButton, 10);
+    okButton->setDefault(true);
+    okButton->setEnabled(false);
+    connect(okButton, &QPushButton::clicked, this, &WaitAlert::ok);
+    auto* box = new QHBoxLayout;
+    box->setContentsMargins(5, 5, 5, 5);
+    box->addStretch();
+    box->addWidget(okButton);
+    box->addStretch();
+    content->addLayout(box);
+}
+
+void WaitAlert::apply() { result = true; }
+
+void WaitAlert::_timer(int count) {
+    if (closed())
+        return;
+    if (count > 0) {
+        if (show_timer)
+            okButton->setText(QString::fromStdString(wholeNumberText(count)));
+        QTimer::singleShot(kTickMs, this, [this, count] { _timer(count - 1); });
+        return;
+    }
+    if (show_timer)
+        okButton->setText(QStringLiteral("OK"));
+    okButton->setEnabled(true);
+}
+
+}  // namespace kinetra

@@ -1,0 +1,41 @@
+#pragma once
+// Drives modal windows in tests: polls QApplication::activeModalWidget() and hands each new
+// modal window, once it is the active window, to a handler that closes it.
+
+#include <QApplication>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+namespace kinetra::test {
+
+class ModalWatcher : public QObject {
+public:
+    /// `seen` counts the modal windows met so far, this one included (1 for the first).
+    using Handler = std::function<void(QWidget* modal, int seen)>;
+
+    explicit ModalWatcher(Handler handler) : handler_(std::move(handler)) {
+        connect(&timer_, &QTimer::timeout, this, &ModalWatcher::poll);
+        timer_.start(10);
+    }
+
+    int seen = 0;
+
+private:
+    void poll() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == last_ || !modal->isActiveWindow())
+            return;
+        last_ = modal;
+        ++seen;
+        handler_(modal, seen);
+    }
+
+    Handler handler_;
+    QTimer timer_;
+    QPointer<QWidget> last_;
+};
+
+}  // namespace kinetra::test
