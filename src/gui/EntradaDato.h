@@ -4,9 +4,11 @@
 
 #include <QFrame>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 
+#include "ReadWorker.h"
 #include "read_log_gaussian/read_log_gaussian.h"
 
 class QLabel;
@@ -29,7 +31,9 @@ public:
                  const QString& buttontext = QStringLiteral("Browse"), double dato = 0.0,
                  Command command = {});
 
-    void open();  // browse
+    /// Browse: file dialog, read behind the wait alert, choice, command. The command's errors
+    /// pass through; the browse button's action writes them to std::cerr.
+    void open();
     void SeleccionarEstructura();
     void clear();
     void view();
@@ -56,6 +60,14 @@ public:
 
     /// The file-open dialog ("Choose a file.", folder ".", the three Gaussian filters).
     FileChooser chooseFile;
+    /// Runs the log reader on the worker thread; tests replace it with a slow or failing one.
+    ReaderFactory readerFactory = readLogGaussian;
+    /// How long the browse waits for the read before it shows the first wait alert, so that
+    /// small files show none.
+    std::chrono::milliseconds readGrace{50};
+
+private:
+    void endUnread();
 };
 
 }  // namespace kinetra

@@ -1,0 +1,217 @@
+#include "EntradaDato.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <exception>
+#include <iostream>
+
+#include "CharsWidth.h"
+#include "SelectStructure.h"
+#include "Theme.h"
+#include "ViewStructure.h"
+#include "WaitAlert.h"
+#include "text/BoxNumber.h"
+#include "text/NumberText.h"
+
+namespace kinetra {
+namespace {
+
+QString chooseGaussianFile(QWidget* parent) {
+    return QFileDialog::getOpenFileName(
+        parent, QStringLiteral("Choose a file."), QStringLiteral("."),
+        QStringLiteral("log Gaussian file (*.log);;txt format Gaussian (*.txt);;"
+                       "out Gaussian file (*.out)"));
+}
+
+// What escapes an action goes to the standard error stream, never into Qt's event loop.
+template <class Action>
+void guarded(Action action) {
+    try {
+        action();
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << '\n';
+    } catch (...) {
+        std::cerr << "unknown error\n";
+    }
+}
+
+// A control in a grid cell with `sidePx` of space left and right of it.
+QHBoxLayout* padded(QWidget* widget, int sidePx) {
+    auto* cell = new QHBoxLayout;
+    cell->setContentsMargins(sidePx, 0, sidePx, 0);
+    cell->addWidget(widget);
+    return cell;
+}
+
+QPushButton* themedButton(const QString& text, int chars, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    theme::markThemed(button);
+    button->setAutoDefault(false);
+    setCharsWidth(button, chars);
+    return button;
+}
+
+}  // namespace
+
+EntradaDato::EntradaDato(QWidget* container) : QFrame(container), chooseFile(chooseGaussianFile) {
+    theme::markThemed(this);
+}
+
+EntradaDato::~EntradaDato() = default;
+
+void EntradaDato::Activar(const QString& etiqueta, const QString& buttontext, double dato_,
+                          Command command) {
+    dato = dato_;
+    Etiqueta = etiqueta;
+    textoButton = buttontext;
+    comando = std::move(command);
+    EstructuraSeleccionada.reset();
+    Archlog.reset();
+    filename.clear();
+
+    auto* grid = new QGridLayout(this);  // column 0 stays empty
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    setContentsMargins(0, 5, 0, 5);
+
+    labelEtiquetaNombre = new QLabel(Etiqueta, this);
+    theme::markThemed(labelEtiquetaNombre);
+    setCharsWidth(labelEtiquetaNombre, 17);
+    grid->addWidget(labelEtiquetaNombre, 0, 1);
+
+    datoentrada = new QLineEdit(QString::fromStdString(numberText(dato)), this);
+    setCharsWidth(datoentrada, 10);
+    datoentrada->setEnabled(false);
+    grid->addWidget(datoentrada, 0, 2);
+
+    botonActivo = themedButton(textoButton, 7, this);
+    grid->addWidget(botonActivo, 0, 3);
+    botonverfile = themedButton(QStringLiteral("view"), 5, this);
+    botonverfile->setEnabled(false);
+    grid->addLayout(padded(botonverfile, 4), 0, 4);
+    botonclearfile = themedButton(QStringLiteral("clear"), 5, this);
+    botonclearfile->setEnabled(false);
+    grid->addLayout(padded(botonclearfile, 4), 0, 5);
+
+    labelEtiquetafilename = new QLabel(this);
+    theme::markThemed(labelEtiquetafilename);
+    grid->addLayout(padded(labelEtiquetafilename, 4), 1, 3, 1, 2);
+
+    connect(botonActivo, &QPushButton::clicked, this, [this] { guarded([this] { open(); }); });
+    connect(botonverfile, &QPushButton::clicked, this, [this] { guarded([this] { view(); }); });
+    connect(botonclearfile, &QPushButton::clicked, this, [this] { guarded([this] { clear(); }); });
+}
+
+void EntradaDato::open() {
+    const QString chosen = chooseFile ? chooseFile(this) : QString();
+    if (chosen.isEmpty())
+        return;
+    filename = chosen;
+    EstructuraSeleccionada.reset();
+    Archlog.reset();
+
+    std::shared_ptr<ReadHandOver> handOver;
+    try {
+        handOver = readfile(QFile::encodeName(filename).toStdString(), readerFactory);
+    } catch (const std::exception& error) {  // no thread to read with
+        std::cerr << error.what() << '\n';
+        endUnread();
+        return;
+    }
+    // The wait alert never closes by itself: each one stays until the user closes it.
+    const QPointer<EntradaDato> self(this);
+    if (!handOver->waitFor(readGrace)) {
+        while (!handOver->ready()) {
+            WaitAlert::showModal(this, QStringLiteral("Reading the file"),
+                                 QStringLiteral("Please wait"), 1, false);
+            if (!self)
+                return;
+        }
+    }
+    try {
+        Archlog = handOver->take();
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << '\n';
+    } catch (...) {
+        std::cerr << "unknown error while reading " << filename.toStdString() << '\n';
+    }
+    if (!Archlog || Archlog->Estructuras.empty()) {
+        endUnread();
+        return;
+    }
+    botonverfile->setEnabled(true);
+    botonclearfile->setEnabled(true);
+    try {
+        SeleccionarEstructura();
+    } catch (...) {
+        if (self)
+            Archlog.reset();
+        throw;
+    }
+    if (self)
+        Archlog.reset();
+}
+
+void EntradaDato::endUnread() {
+    Archlog.reset();
+    EstructuraSeleccionada.reset();
+    botonverfile->setEnabled(false);
+    botonclearfile->setEnabled(false);
+    labelEtiquetafilename->clear();
+    filename.clear();
+}
+
+void EntradaDato::SeleccionarEstructura() {
+    if (!Archlog || Archlog->Estructuras.empty())
+        return;
+    const QPointer<EntradaDato> self(this);
+    const auto& estructuras = Archlog->Estructuras;
+    const EstructuraPtr choice = estructuras.size() == 1
+                                     ? estructuras.front()
+                                     : SelectStructure::showModal(this, estructuras);
+    if (!self)
+        return;
+    if (!choice) {
+        EstructuraSeleccionada.reset();
+        labelEtiquetafilename->clear();
+        filename.clear();
+        return;
+    }
+    EstructuraSeleccionada = choice;
+    if (comando)
+        comando(choice);
+    if (self)
+        labelEtiquetafilename->setText(QFileInfo(filename).fileName());
+}
+
+void EntradaDato::clear() {
+    Archlog.reset();
+    EstructuraSeleccionada.reset();
+    botonverfile->setEnabled(false);
+    botonclearfile->setEnabled(false);
+    labelEtiquetafilename->clear();
+    datoentrada->setText(QString::fromStdString(numberText(0.0)));
+}
+
+void EntradaDato::view() {
+    if (EstructuraSeleccionada)
+        new ViewStructure(this, EstructuraSeleccionada);
+}
+
+void EntradaDato::setDato(double un_dato) {
+    dato = un_dato;
+    datoentrada->setText(QString::fromStdString(numberText(un_dato)));
+}
+
+double EntradaDato::getTextValue() const {
+    return parseBoxNumber(datoentrada->text().toStdString());
+}
+
+}  // namespace kinetra

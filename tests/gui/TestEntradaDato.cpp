@@ -1,0 +1,386 @@
+// The structure input row: activation, the browse flow through its four end states, the wait
+// alert loop around a slow read, clear, view and the value box.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#include "EntradaDato.h"
+#include "ModalWatcher.h"
+#include "SelectStructure.h"
+#include "ViewStructure.h"
+#include "WaitAlert.h"
+
+using namespace kinetra;
+using kinetra::test::ModalWatcher;
+using namespace std::chrono_literals;
+
+namespace {
+
+QString fixture(const char* name) {
+    return QStringLiteral(KINETRA_TEST_DATA "/gui/") + QLatin1String(name);
+}
+
+// Captures what the row writes to std::cerr.
+class CerrCapture {
+public:
+    CerrCapture() : old_(std::cerr.rdbuf(captured_.rdbuf())) {}
+    ~CerrCapture() { std::cerr.rdbuf(old_); }
+    std::string text() const { return captured_.str(); }
+
+private:
+    std::ostringstream captured_;
+    std::streambuf* old_;
+};
+
+// A row in a plain parent whose command shows the free energy, as the main window's do, and
+// records each call with the file-name label as it was at that moment.
+struct Row {
+    QWidget parent;
+    EntradaDato* row = new EntradaDato(&parent);
+    std::vector<EstructuraPtr> calls;
+    QStringList labelAtCall;
+    QString next;  // the answer of the file dialog
+
+    Row() {
+        row->Activar(QStringLiteral("Transition state"), QStringLiteral("Browse"), 0.0,
+                     [this](const EstructuraPtr& estructura) {
+                         calls.push_back(estructura);
+                         labelAtCall << row->labelEtiquetafilename->text();
+                         row->setDato(estructura->Thermal_Free_Enthalpies.getValue());
+                     });
+        row->chooseFile = [this](QWidget*) { return next; };
+        row->readGrace = 10s;  // only the wait alert tests want a slow read to show alerts
+    }
+    void browse(const QString& path) {
+        next = path;
+        row->botonActivo->click();
+    }
+    bool canViewAndClear() const {
+        return row->botonverfile->isEnabled() && row->botonclearfile->isEnabled();
+    }
+    bool cannotViewNorClear() const {
+        return !row->botonverfile->isEnabled() && !row->botonclearfile->isEnabled();
+    }
+};
+
+// A reader that waits until the test lets it go, so the read outlives the first wait alert.
+struct SlowReader {
+    std::shared_ptr<std::atomic<bool>> release = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<bool>> finished = std::make_shared<std::atomic<bool>>(false);
+
+    ReaderFactory factory() const {
+        return [release = release, finished = finished](const std::string& filename) {
+            while (!*release)
+                std::this_thread::sleep_for(5ms);
+            auto reader = readLogGaussian(filename);
+            *finished = true;
+            return reader;
+        };
+    }
+};
+
+}  // namespace
+
+class TestEntradaDato : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void activationShowsEmptyRow_data();
+    void activationShowsEmptyRow();
+    void valueBoxShowsNumberText_data();
+    void valueBoxShowsNumberText();
+    void oneJobIsTakenWithoutChooser();
+    void chooserOkWithoutPickTakesTheLast();
+    void chooserClosedEndsUnchosen();
+    void noJobOrUnreadableFileEndsUnread_data();
+    void noJobOrUnreadableFileEndsUnread();
+    void cancelLeavesEverything();
+    void clearEmptiesTheRowButKeepsDato();
+    void viewOpensViewerOfTheStructure();
+    void commandErrorEndsBrowseWithStructureHeld();
+    void readDoneBeforeFirstLookShowsNoAlert();
+    void alertClosedDuringReadShowsAnother();
+    void rowDeletedDuringReadIsNotTouched();
+};
+
+// Checks that the test left no window, then removes any so one failure does not spread.
+void TestEntradaDato::cleanup() {
+    const bool clean = QTest::qWaitFor([] { return QApplication::topLevelWidgets().isEmpty(); });
+    qDeleteAll(QApplication::topLevelWidgets());
+    QVERIFY(clean);
+}
+
+void TestEntradaDato::activationShowsEmptyRow_data() {
+    QTest::addColumn<bool>("defaults");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("defaults") << true << "Sin nombre" << "Browse" << "0.0";
+    QTest::newRow("given") << false << "Product-1 " << "Open" << "5.0";
+}
+
+void TestEntradaDato::activationShowsEmptyRow() {
+    QFETCH(bool, defaults);
+    QFETCH(QString, name);
+    QFETCH(QString, button);
+    QFETCH(QString, value);
+    QWidget parent;
+    EntradaDato row(&parent);
+    if (defaults)
+        row.Activar();
+    else
+        row.Activar(name, button, 5.0);
+    QCOMPARE(row.labelEtiquetaNombre->text(), name);
+    QCOMPARE(row.botonActivo->text(), button);
+    QCOMPARE(row.datoentrada->text(), value);
+    QVERIFY(!row.datoentrada->isEnabled());
+    QVERIFY(!row.botonverfile->isEnabled() && !row.botonclearfile->isEnabled());
+    QVERIFY(row.botonActivo->isEnabled());
+    QCOMPARE(row.labelEtiquetafilename->text(), QString());
+    QVERIFY(!row.get_Estructura_Seleccionada());
+    QCOMPARE(row.getDato(), defaults ? 0.0 : 5.0);
+}
+
+void TestEntradaDato::valueBoxShowsNumberText_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("whole") << 5.0 << "5.0";  // QString::number gives "5"
+    QTest::newRow("hartree") << -40.455716 << "-40.455716";
+    QTest::newRow("nan") << qQNaN() << "nan";
+}
+
+void TestEntradaDato::valueBoxShowsNumberText() {
+    QFETCH(double, value);
+    QFETCH(QString, shown);
+    QWidget parent;
+    EntradaDato row(&parent);
+    row.Activar();
+    row.setDato(value);
+    QCOMPARE(row.datoentrada->text(), shown);
+    QVERIFY(!row.datoentrada->isEnabled());
+    if (std::isnan(value)) {
+        QVERIFY(std::isnan(row.getDato()) && std::isnan(row.getTextValue()));
+    } else {
+        QCOMPARE(row.getDato(), value);
+        QCOMPARE(row.getTextValue(), value);
+    }
+}
+
+void TestEntradaDato::oneJobIsTakenWithoutChooser() {
+    Row r;
+    ModalWatcher watcher([](QWidget* modal, int) { modal->close(); });
+    r.browse(fixture("one_job.log"));
+    QCOMPARE(watcher.seen, 0);
+    QCOMPARE(r.calls.size(), std::size_t{1});
+    QCOMPARE(r.row->get_Estructura_Seleccionada(), r.calls[0]);
+    QCOMPARE(r.labelAtCall, QStringList{QString()});  // the command runs before the label changes
+    QCOMPARE(r.row->labelEtiquetafilename->text(), QStringLiteral("one_job.log"));
+    QCOMPARE(r.row->filename, fixture("one_job.log"));
+    QCOMPARE(r.row->datoentrada->text(), QStringLiteral("-76.401157"));
+    QVERIFY(r.canViewAndClear());
+    QVERIFY(!r.row->Archlog);
+}
+
+void TestEntradaDato::chooserOkWithoutPickTakesTheLast() {
+    Row r;
+    QStringList entries;
+    ModalWatcher watcher([&entries](QWidget* modal, int) {
+        auto* chooser = qobject_cast<SelectStructure*>(modal);
+        QVERIFY(chooser);
+        for (int i = 0; i < chooser->selectStructureBox->count(); ++i)
+            entries << chooser->selectStructureBox->itemText(i);
+        chooser->okButton->click();
+    });
+    r.browse(fixture("three_jobs.log"));
+    QCOMPARE(watcher.seen, 1);
+    QCOMPARE(entries, (QStringList{" Job Title:  step one\n", " Job Title:  step two\n",
+                                   " Job Title:  step three\n"}));
+    QCOMPARE(r.calls.size(), std::size_t{1});
+    QCOMPARE(r.row->get_Estructura_Seleccionada(), r.calls[0]);
+    QCOMPARE(r.row->datoentrada->text(), QStringLiteral("-300.3"));
+    QCOMPARE(r.row->labelEtiquetafilename->text(), QStringLiteral("three_jobs.log"));
+    QVERIFY(!r.row->Archlog);
+}
+
+// From Loaded: the old structure is gone, the old number stays; view opens nothing; clear
+// leads to Empty.
+void TestEntradaDato::chooserClosedEndsUnchosen() {
+    Row r;
+    r.browse(fixture("one_job.log"));
+    QVERIFY(r.row->get_Estructura_Seleccionada());
+    ModalWatcher watcher([](QWidget* modal, int) { modal->close(); });
+    r.browse(fixture("two_jobs_same_title.log"));
+    QCOMPARE(watcher.seen, 1);
+    QVERIFY(!r.row->get_Estructura_Seleccionada());
+    QCOMPARE(r.calls.size(), std::size_t{1});
+    QVERIFY(r.canViewAndClear());
+    QCOMPARE(r.row->labelEtiquetafilename->text(), QString());
+    QCOMPARE(r.row->filename, QString());
+    QCOMPARE(r.row->datoentrada->text(), QStringLiteral("-76.401157"));
+
+    r.row->botonverfile->click();
+    QVERIFY(!r.row->findChild<ViewStructure*>());
+    r.row->botonclearfile->click();
+    QVERIFY(r.cannotViewNorClear());
+    QCOMPARE(r.row->datoentrada->text(), QStringLiteral("0.0"));
+}
+
+void TestEntradaDato::noJobOrUnreadableFileEndsUnread_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("message");
+    QTest::newRow("no job") << fixture("no_job.log") << false;
+    QTest::newRow("cannot be opened") << fixture("no_such_file.log") << true;
+}
+
+void TestEntradaDato::noJobOrUnreadableFileEndsUnread() {
+    QFETCH(QString, path);
+    QFETCH(bool, message);
+    Row r;
+    r.browse(fixture("one_job.log"));
+    ModalWatcher watcher([](QWidget* modal, int) { modal->close(); });
+    CerrCapture cerr;
+    r.browse(path);
+    QCOMPARE(watcher.seen, 0);
+    QCOMPARE(!cerr.text().empty(), message);
+    if (message)
+        QVERIFY2(cerr.text().find("no_such_file.log") != std::string::npos, cerr.text().c_str());
+    QVERIFY(!r.row->get_Estructura_Seleccionada());
+    QCOMPARE(r.calls.size(), std::size_t{1});
+    QVERIFY(r.cannotViewNorClear());
+    QCOMPARE(r.row->labelEtiquetafilename->text(), QString());
+    QCOMPARE(r.row->filename, QString());
+    QCOMPARE(r.row->datoentrada->text(), QStringLiteral("-76.401157"));
+    QVERIFY(!r.row->Archlog);
+}
+
+void TestEntradaDato::cancelLeavesEverything() {
+    Row r;
+    r.browse(fixture("one_job.log"));
+    const EstructuraPtr held = r.row->get_Estructura_Seleccionada();
+    r.browse(QString());
+    QCOMPARE(r.row->get_Estructura_Seleccionada(), held);
+    QCOMPARE(r.calls.size(), std::size_t{1});
+    QCOMPARE(r.row->labelEtiquetafilename->text(), QStringLiteral("one_job.log"));
+    QCOMPARE(r.row->filename, fixture("one_job.log"));
+    QCOMPARE(r.row->datoentrada->text(), QStringLiteral("-76.401157"));
+    QVERIFY(r.canViewAndClear());
+}
+
+void TestEntradaDato::clearEmptiesTheRowButKeepsDato() {
+    Row r;
+    r.browse(fixture("one_job.log"));
+    r.row->botonclearfile->click();
+    QVERIFY(!r.row->get_Estructura_Seleccionada());
+    QCOMPARE(r.row->datoentrada->text(), QStringLiteral("0.0"));
+    QCOMPARE(r.row->labelEtiquetafilename->text(), QString());
+    QVERIFY(r.cannotViewNorClear());
+    QCOMPARE(r.row->getDato(), -76.401157);
+    QCOMPARE(r.calls.size(), std::size_t{1});
+}
+
+void TestEntradaDato::viewOpensViewerOfTheStructure() {
+    Row r;
+    r.row->view();  // holds nothing: nothing opens
+    QVERIFY(!r.row->findChild<ViewStructure*>());
+    r.browse(fixture("one_job.log"));
+    r.row->botonverfile->click();
+    r.row->botonverfile->click();
+    const auto viewers = r.row->findChildren<ViewStructure*>();
+    QCOMPARE(viewers.size(), 2);
+    QVERIFY(viewers[0]->isWindow() && viewers[0]->isVisible());
+    QVERIFY(!viewers[0]->isModal());
+    QCOMPARE(viewers[0]->text->toPlainText(),
+             QString::fromStdString(r.row->get_Estructura_Seleccionada()->text()));
+}
+
+// A failing command ends the browse: its message on std::cerr, the structure held, the
+// file-name label as it was before the browse.
+void TestEntradaDato::commandErrorEndsBrowseWithStructureHeld() {
+    Row r;
+    r.browse(fixture("one_job.log"));
+    r.row->comando = [](const EstructuraPtr&) { throw std::runtime_error("command failed"); };
+    ModalWatcher watcher([](QWidget* modal, int) {
+        qobject_cast<SelectStructure*>(modal)->okButton->click();
+    });
+    CerrCapture cerr;
+    r.browse(fixture("three_jobs.log"));
+    QCOMPARE(watcher.seen, 1);
+    QCOMPARE(cerr.text(), std::string("command failed\n"));
+    QVERIFY(r.row->get_Estructura_Seleccionada());
+    QCOMPARE(r.row->get_Estructura_Seleccionada()->Thermal_Free_Enthalpies.getValue(), -300.3);
+    QCOMPARE(r.row->labelEtiquetafilename->text(), QStringLiteral("one_job.log"));
+    QVERIFY(!r.row->Archlog);
+}
+
+// The read is over well within the grace wait: no wait alert at all.
+void TestEntradaDato::readDoneBeforeFirstLookShowsNoAlert() {
+    Row r;
+    SlowReader slow;
+    *slow.release = true;
+    r.row->readerFactory = slow.factory();
+    ModalWatcher watcher([](QWidget* modal, int) { modal->close(); });
+    r.browse(fixture("one_job.log"));
+    QCOMPARE(watcher.seen, 0);
+    QVERIFY(r.row->get_Estructura_Seleccionada());
+}
+
+// Escape on the alert while the read runs brings a new alert at once; once the read is over
+// the next close ends the loop and the browse goes on.
+void TestEntradaDato::alertClosedDuringReadShowsAnother() {
+    Row r;
+    SlowReader slow;
+    r.row->readerFactory = slow.factory();
+    r.row->readGrace = 50ms;
+    QStringList seen;
+    ModalWatcher watcher([&](QWidget* modal, int count) {
+        auto* alert = qobject_cast<WaitAlert*>(modal);
+        QVERIFY(alert);
+        seen << alert->windowTitle() + "|" + alert->messageLabel->text() + "|" +
+                    alert->okButton->text() + (alert->okButton->isEnabled() ? "|on" : "|off");
+        if (count >= 2) {
+            *slow.release = true;
+            QTRY_VERIFY(*slow.finished);
+        }
+        QTest::keyClick(alert, Qt::Key_Escape);
+    });
+    r.browse(fixture("one_job.log"));
+    QVERIFY(watcher.seen >= 2);
+    QCOMPARE(seen[0], QStringLiteral("Reading the file|Please wait|OK|off"));
+    QCOMPARE(seen[1], seen[0]);
+    QCOMPARE(r.calls.size(), std::size_t{1});
+    QCOMPARE(r.row->labelEtiquetafilename->text(), QStringLiteral("one_job.log"));
+}
+
+// The row's window goes away while the read runs: the browse stops, and the read that ends
+// afterwards touches nothing of it.
+void TestEntradaDato::rowDeletedDuringReadIsNotTouched() {
+    auto* parent = new QWidget;
+    auto* row = new EntradaDato(parent);
+    bool called = false;
+    row->Activar(QStringLiteral("React-1"), QStringLiteral("Browse"), 0.0,
+                 [&called](const EstructuraPtr&) { called = true; });
+    row->chooseFile = [](QWidget*) { return fixture("one_job.log"); };
+    SlowReader slow;
+    row->readerFactory = slow.factory();
+    row->readGrace = 0ms;
+    ModalWatcher watcher([parent](QWidget*, int) { delete parent; });
+    row->open();
+    *slow.release = true;
+    QTRY_VERIFY(*slow.finished);
+    QTest::qWait(50);
+    QCOMPARE(watcher.seen, 1);
+    QVERIFY(!called);
+}
+
+QTEST_MAIN(TestEntradaDato)
+#include "TestEntradaDato.moc"
