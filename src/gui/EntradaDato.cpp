@@ -50,6 +50,12 @@ QHBoxLayout* padded(QWidget* widget, int sidePx) {
     return cell;
 }
 
+// The whole text is replaced; a number longer than the box shows its start, not its end.
+void showValue(QLineEdit* box, double value) {
+    box->setText(QString::fromStdString(numberText(value)));
+    box->setCursorPosition(0);
+}
+
 QPushButton* themedButton(const QString& text, int chars, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
     theme::markThemed(button);
@@ -86,7 +92,8 @@ void EntradaDato::Activar(const QString& etiqueta, const QString& buttontext, do
     setCharsWidth(labelEtiquetaNombre, 17);
     grid->addWidget(labelEtiquetaNombre, 0, 1);
 
-    datoentrada = new QLineEdit(QString::fromStdString(numberText(dato)), this);
+    datoentrada = new QLineEdit(this);
+    showValue(datoentrada, dato);
     setCharsWidth(datoentrada, 10);
     datoentrada->setEnabled(false);
     grid->addWidget(datoentrada, 0, 2);
@@ -197,7 +204,7 @@ void EntradaDato::clear() {
     botonverfile->setEnabled(false);
     botonclearfile->setEnabled(false);
     labelEtiquetafilename->clear();
-    datoentrada->setText(QString::fromStdString(numberText(0.0)));
+    showValue(datoentrada, 0.0);
 }
 
 void EntradaDato::view() {
@@ -207,7 +214,7 @@ void EntradaDato::view() {
 
 void EntradaDato::setDato(double un_dato) {
     dato = un_dato;
-    datoentrada->setText(QString::fromStdString(numberText(un_dato)));
+    showValue(datoentrada, un_dato);
 }
 
 double EntradaDato::getTextValue() const {

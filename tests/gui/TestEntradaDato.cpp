@@ -157,6 +157,7 @@ void TestEntradaDato::valueBoxShowsNumberText_data() {
     QTest::newRow("whole") << 5.0 << "5.0";  // QString::number gives "5"
     QTest::newRow("hartree") << -40.455716 << "-40.455716";
     QTest::newRow("nan") << qQNaN() << "nan";
+    QTest::newRow("longer than the box") << -1234.56789012 << "-1234.56789012";
 }
 
 void TestEntradaDato::valueBoxShowsNumberText() {
@@ -167,6 +168,7 @@ void TestEntradaDato::valueBoxShowsNumberText() {
     row.Activar();
     row.setDato(value);
     QCOMPARE(row.datoentrada->text(), shown);
+    QCOMPARE(row.datoentrada->cursorPosition(), 0);  // a long number shows its start
     QVERIFY(!row.datoentrada->isEnabled());
     if (std::isnan(value)) {
         QVERIFY(std::isnan(row.getDato()) && std::isnan(row.getTextValue()));
