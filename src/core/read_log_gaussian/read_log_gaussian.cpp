@@ -12,7 +12,7 @@
 namespace kinetra {
 namespace {
 
-constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+constexpr std::size_t kChunkBytes = std::size_t{1} << 16;
 
 const Marker kInitialCommand{"Initial command:"};
 // Windows builds print no "Initial command:" line; their jobs start at Link 1.
@@ -31,7 +31,9 @@ std::string errnoText(int error) { return std::generic_category().message(error)
 class LineSplitter {
 public:
     explicit LineSplitter(const read_log_gaussian::ChunkReader& readChunk)
-        : readChunk_(readChunk), buffer_(kChunkBytes) {}
+        : readChunk_(readChunk),
+          buffer_(std::make_unique_for_overwrite<char[]>(kChunkBytes)),
+          capacity_(kChunkBytes) {}
 
     /// The next line, valid until the next call; false once the input is used up.
     bool next(std::string_view& line) {
@@ -44,7 +46,7 @@ public:
                 // A CR is the last byte read: its LF may come with the next chunk.
             } else if (eof_) {
                 if (begin_ == end_) return false;
-                line = std::string_view(buffer_.data() + begin_, end_ - begin_);
+                line = std::string_view(buffer_.get() + begin_, end_ - begin_);
                 begin_ = end_;
                 return true;
             }
@@ -58,35 +60,41 @@ private:
     std::size_t locate(char c, std::size_t& cache) const {
         if (cache < begin_) cache = begin_;
         if (cache == end_ || buffer_[cache] == c) return cache;
-        const void* hit = std::memchr(buffer_.data() + cache, c, end_ - cache);
-        cache = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - buffer_.data())
+        const void* hit = std::memchr(buffer_.get() + cache, c, end_ - cache);
+        cache = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - buffer_.get())
                     : end_;
         return cache;
     }
 
     bool take(std::string_view& line, std::size_t lineEnd, std::size_t next) {
         buffer_[lineEnd] = '\n';
-        line = std::string_view(buffer_.data() + begin_, lineEnd + 1 - begin_);
+        line = std::string_view(buffer_.get() + begin_, lineEnd + 1 - begin_);
         begin_ = next;
         return true;
     }
 
     void refill() {
         if (begin_ > 0) {
-            std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+            std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
             end_ -= begin_;
             nextLf_ = nextLf_ > begin_ ? nextLf_ - begin_ : 0;
             nextCr_ = nextCr_ > begin_ ? nextCr_ - begin_ : 0;
             begin_ = 0;
         }
-        if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);  // a line past a chunk
-        const std::size_t got = readChunk_(buffer_.data() + end_, buffer_.size() - end_);
+        if (end_ == capacity_) {  // a line longer than the buffer
+            auto larger = std::make_unique_for_overwrite<char[]>(capacity_ * 2);
+            std::memcpy(larger.get(), buffer_.get(), end_);
+            buffer_ = std::move(larger);
+            capacity_ *= 2;
+        }
+        const std::size_t got = readChunk_(buffer_.get() + end_, capacity_ - end_);
         if (got == 0) eof_ = true;
         end_ += got;
     }
 
     const read_log_gaussian::ChunkReader& readChunk_;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_;
     std::size_t begin_ = 0;  // first byte of the next line
     std::size_t end_ = 0;    // end of the bytes read
     std::size_t nextLf_ = 0;

@@ -17,7 +17,7 @@ namespace {
 
 // Every leftmost non-overlapping match of the pattern, group 1, as an ECMAScript search gives.
 std::vector<std::string> regexMatches(const std::string& line) {
-    static const std::regex pattern(std::string(Atributo::kNumberPattern));
+    static const std::regex pattern{std::string(Atributo::kNumberPattern)};
     std::vector<std::string> matches;
     for (auto it = std::sregex_iterator(line.begin(), line.end(), pattern);
          it != std::sregex_iterator(); ++it)

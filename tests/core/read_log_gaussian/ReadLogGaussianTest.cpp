@@ -121,23 +121,26 @@ TEST(ReadLogGaussian, lfCrlfAndLoneCrReadTheSame) {
 }
 
 TEST(ReadLogGaussian, lineEndsSplitAcrossChunksStillCountOnce) {
-    // A CR LF whose CR closes the first 1 MiB chunk, then a line longer than a chunk.
-    const std::size_t chunk = std::size_t{1} << 20;
-    std::string bytes = " Initial command:\r\n";
-    bytes += std::string(chunk - 1 - bytes.size(), 'x') + "\r";
-    bytes += "\n --------\r\n ts title\r\n --------\r\n";
-    bytes += " " + std::string(3 * chunk, 'y') + " Temperature 300.0\r";
-    bytes += "\r Sum of electronic and thermal Free Energies= -1.5";
-    const TempFile file(bytes);
-    const read_log_gaussian reader(file.path());
-    ASSERT_EQ(reader.Estructuras.size(), 1u);
-    const Estructura& job = *reader.Estructuras[0];
-    EXPECT_EQ(job.jobtitle.getValue(), " ts title\n");
-    EXPECT_EQ(job.jobtitle._LineNum, 4);
-    EXPECT_EQ(job.temp.getValue(), 300.0);
-    EXPECT_EQ(job.temp._LineNum, 6);
-    EXPECT_EQ(job.Thermal_Free_Enthalpies._LineNum, 8);
-    EXPECT_EQ(reader.lineCounter, 8);
+    // A CR LF whose CR closes the first chunk the reader reads (64 KiB now; 1 MiB covers a
+    // larger chunk), then a line longer than a chunk, then lone CRs.
+    for (const std::size_t chunk : {std::size_t{1} << 16, std::size_t{1} << 20}) {
+        SCOPED_TRACE(chunk);
+        std::string bytes = " Initial command:\r\n";
+        bytes += std::string(chunk - 1 - bytes.size(), 'x') + "\r";
+        bytes += "\n --------\r\n ts title\r\n --------\r\n";
+        bytes += " " + std::string(3 * chunk, 'y') + " Temperature 300.0\r";
+        bytes += "\r Sum of electronic and thermal Free Energies= -1.5";
+        const TempFile file(bytes);
+        const read_log_gaussian reader(file.path());
+        ASSERT_EQ(reader.Estructuras.size(), 1u);
+        const Estructura& job = *reader.Estructuras[0];
+        EXPECT_EQ(job.jobtitle.getValue(), " ts title\n");
+        EXPECT_EQ(job.jobtitle._LineNum, 4);
+        EXPECT_EQ(job.temp.getValue(), 300.0);
+        EXPECT_EQ(job.temp._LineNum, 6);
+        EXPECT_EQ(job.Thermal_Free_Enthalpies._LineNum, 8);
+        EXPECT_EQ(reader.lineCounter, 8);
+    }
 }
 
 TEST(ReadLogGaussian, aFailureInALaterJobFailsTheWholeReadWithItsLine) {
