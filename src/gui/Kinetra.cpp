@@ -1,0 +1,124 @@
+#include "Kinetra.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <iostream>
+
+#include "AboutWindow.h"
+#include "Theme.h"
+#include "text/NumberText.h"
+
+namespace kinetra {
+
+namespace {
+
+constexpr int kWindowWidth = 1100;
+constexpr int kWindowHeight = 600;
+
+QString numberQText(double value) { return QString::fromStdString(numberText(value)); }
+
+}  // namespace
+
+Kinetra::Kinetra(QWidget* parentWindow) {
+    // With a parent the window is still a top-level window of its own, only owned by the parent.
+    auto* window = new QMainWindow(parentWindow, parentWindow ? Qt::Window : Qt::WindowFlags{});
+    master = window;
+    chooseSaveFile = [](QWidget* parent) {
+        return QFileDialog::getSaveFileName(parent, QString(), QString(),
+                                            QStringLiteral("Text files (*.txt);;All files (*.*)"));
+    };
+
+    // The menu bar sits above the 1100 x 600 area; the content frame covers that area and more,
+    // and what lies past its edges is clipped away.
+    auto* area = new QWidget(window);
+    area->setFixedSize(kWindowWidth, kWindowHeight);
+    window->setCentralWidget(area);
+    content = new QFrame(area);
+    theme::markThemed(content);
+    content->setGeometry(0, 0, 1200, 605);
+    // Controls are sized from their themed fonts, so the theme is in place before any is built.
+    theme::apply();
+
+    window->setWindowTitle(QStringLiteral("Kinetra 1.1"));
+    menu();
+    seccion_datos_2();
+    seccion_diffusion();
+    seccion_pantalla();
+    seccion_leer_archivos();
+    window->setFixedSize(kWindowWidth, kWindowHeight + window->menuBar()->sizeHint().height());
+    salida2->setFocus();
+}
+
+Kinetra::~Kinetra() { delete master.data(); }
+
+void Kinetra::run() {
+    master->show();
+    QApplication::exec();
+}
+
+void Kinetra::guarded(const std::function<void()>& callback) {
+    try {
+        callback();
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << std::endl;
+    }
+}
+
+void Kinetra::menu() {
+    QMenuBar* bar = master->menuBar();
+    QMenu* file = bar->addMenu(QStringLiteral("File"));
+    QObject::connect(file->addAction(QStringLiteral("Save")), &QAction::triggered, master,
+                     [this] { guarded([this] { on_save(); }); });
+    QObject::connect(file->addAction(QStringLiteral("Exit")), &QAction::triggered, master,
+                     [] { QCoreApplication::quit(); });
+    QMenu* help = bar->addMenu(QStringLiteral("help"));
+    QObject::connect(help->addAction(QStringLiteral("About")), &QAction::triggered, master,
+                     [this] { guarded([this] { about(); }); });
+}
+
+void Kinetra::def_react_1(const EstructuraPtr& structure) {
+    // The box stays disabled between writes, so only this command ever changes it.
+    Temperatura->setEnabled(true);
+    Temperatura->setText(numberQText(structure->temp.getValue()));
+    Temperatura->setEnabled(false);
+    React_1->setDato(structure->Thermal_Free_Enthalpies.getValue());
+}
+
+void Kinetra::def_react_2(const EstructuraPtr& structure) {
+    React_2->setDato(structure->Thermal_Free_Enthalpies.getValue());
+}
+
+void Kinetra::deftrasition_rate(const EstructuraPtr& structure) {
+    trasition_rate->setDato(structure->Thermal_Free_Enthalpies.getValue());
+}
+
+void Kinetra::def_product_1(const EstructuraPtr& structure) {
+    Product_1->setDato(structure->Thermal_Free_Enthalpies.getValue());
+}
+
+void Kinetra::defproduct_2(const EstructuraPtr& structure) {
+    product_2->setDato(structure->Thermal_Free_Enthalpies.getValue());
+}
+
+void Kinetra::isdiffusion() {
+    const bool on = diffusion->checkedId() == 1;
+    for (QWidget* control : {static_cast<QWidget*>(reaction_distance),
+                             static_cast<QWidget*>(radius_react_1),
+                             static_cast<QWidget*>(radius_react_2),
+                             static_cast<QWidget*>(solvent)})
+        control->setEnabled(on);
+    theme::setComboFieldBackground(on ? QStringLiteral("white") : QStringLiteral("#f0f0f0"));
+}
+
+void Kinetra::about() {
+    auto* window = new AboutWindow(master);
+    window->show();
+}
+
+}  // namespace kinetra

@@ -1,0 +1,100 @@
+#pragma once
+// The main window: run title, the five structure input rows, the run options, the run button,
+// the two results panels and the run history. Names follow docs/glossary.md.
+
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "EntradaDato.h"
+#include "kinetics/Ejecucion.h"
+
+class QButtonGroup;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMainWindow;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollBar;
+class QWidget;
+
+namespace kinetra {
+
+class Kinetra {
+public:
+    /// Asks for the report's path; answers an empty text on cancel. Tests replace it.
+    using SaveChooser = std::function<QString(QWidget* parent)>;
+
+    /// Without `master` the window is the application's top-level window; with it, a
+    /// secondary top-level window of that parent.
+    explicit Kinetra(QWidget* master = nullptr);
+    ~Kinetra();
+    Kinetra(const Kinetra&) = delete;
+    Kinetra& operator=(const Kinetra&) = delete;
+
+    /// Shows the window and runs the event loop until File > Exit or the window is closed.
+    void run();
+
+    void menu();
+    void seccion_datos_2(int pos_x = 30, int pos_y = 300);
+    void seccion_diffusion(int pos_x = 30, int pos_y = 440);
+    void seccion_pantalla(int pos_x = 370, int pos_y = 20);
+    void seccion_leer_archivos(int pos_x = 10, int pos_y = 10);
+    void _scrolle_pantalla(QFrame* results);
+
+    void def_react_1(const EstructuraPtr& structure);
+    void def_react_2(const EstructuraPtr& structure);
+    void deftrasition_rate(const EstructuraPtr& structure);
+    void def_product_1(const EstructuraPtr& structure);
+    void defproduct_2(const EstructuraPtr& structure);
+
+    void isdiffusion();
+    /// Any error leaves the panels, the history and the Tunneling box as they were.
+    void run_calc();
+    /// Any error is reported on standard error and leaves an earlier file as it was.
+    void on_save();
+    void about();
+
+    /// Runs a window callback: an error that escapes it goes to standard error, nothing more.
+    static void guarded(const std::function<void()>& callback);
+
+    std::vector<std::unique_ptr<Ejecucion>> Ejecuciones;
+
+    QPointer<QMainWindow> master;
+    QFrame* content = nullptr;  // 1200 x 605, wider and taller than the window it sits in
+
+    QLineEdit* Title = nullptr;
+    EntradaDato* React_1 = nullptr;
+    EntradaDato* React_2 = nullptr;
+    EntradaDato* trasition_rate = nullptr;
+    EntradaDato* Product_1 = nullptr;
+    EntradaDato* product_2 = nullptr;
+
+    QLineEdit* Temperatura = nullptr;
+    QButtonGroup* istunneling = nullptr;  // one button, id 1, always checked; read by nothing
+    QLineEdit* Tunneling = nullptr;
+    QLineEdit* Reaction_path_degeneracy = nullptr;
+
+    QButtonGroup* diffusion = nullptr;  // ids 1 (yes) and 0 (No)
+    QComboBox* solvent = nullptr;
+    QLineEdit* radius_react_1 = nullptr;
+    QLineEdit* radius_react_2 = nullptr;
+    QLineEdit* reaction_distance = nullptr;
+
+    QButtonGroup* cage_efects = nullptr;  // ids 1 (yes) and 0 (No)
+    QButtonGroup* print_data = nullptr;   // ids 1 (yes) and 0 (No)
+    QPushButton* runButton = nullptr;     // "Data ok, Run"
+    QPlainTextEdit* salida = nullptr;
+    QPlainTextEdit* salida2 = nullptr;
+    QScrollBar* salidaScroll = nullptr;   // horizontal, under salida
+    QScrollBar* salida2Scroll = nullptr;  // horizontal, under salida2
+
+    /// The file-save dialog: no title, folder or name; "Text files", then "All files".
+    SaveChooser chooseSaveFile;
+};
+
+}  // namespace kinetra

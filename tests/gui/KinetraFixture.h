@@ -1,0 +1,79 @@
+#pragma once
+// Shared by the main window's tests: fixture paths, browsing a file into a row as the user
+// would, the five S1 files (CH4 + NH2 -> CH3 + NH3), what a window shows, and std::cerr.
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <iostream>
+#include <sstream>
+
+#include "Kinetra.h"
+#include "ModalWatcher.h"
+
+namespace kinetra::test {
+
+inline QString dataFile(const char* name) {
+    return QStringLiteral(KINETRA_TEST_DATA "/") + QLatin1String(name);
+}
+
+// The row's browse with the file dialog answered by `path`; any wait alert is closed at once.
+inline void browse(EntradaDato* row, const QString& path) {
+    ModalWatcher closer([](QWidget* modal, int) { modal->close(); });
+    row->chooseFile = [path](QWidget*) { return path; };
+    row->open();
+}
+
+// Browses the S1 reaction set into the five rows; false when a row ends without a structure.
+inline bool loadS1(Kinetra& window) {
+    browse(window.React_1, dataFile("s1_ch4_freq.out"));
+    browse(window.React_2, dataFile("s1_nh2_freq.out"));
+    browse(window.trasition_rate, dataFile("s1_ts1_freq.out"));
+    browse(window.Product_1, dataFile("s1_ch3_freq.out"));
+    browse(window.product_2, dataFile("s1_nh3_freq.out"));
+    for (const EntradaDato* row : {window.React_1, window.React_2, window.trasition_rate,
+                                   window.Product_1, window.product_2})
+        if (!row->get_Estructura_Seleccionada())
+            return false;
+    return true;
+}
+
+// Writes a small Gaussian output file (one job per text) and answers its path.
+inline QString writeLog(const QTemporaryDir& dir, const QString& name, const QByteArray& text) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        return {};
+    return path;
+}
+
+// What a run can change: both panels, the history and the Tunneling box.
+struct Shown {
+    QString first;
+    QString second;
+    std::size_t runs = 0;
+    QString tunneling;
+    bool operator==(const Shown&) const = default;
+};
+
+inline Shown shown(const Kinetra& window) {
+    return {window.salida->toPlainText(), window.salida2->toPlainText(),
+            window.Ejecuciones.size(), window.Tunneling->text()};
+}
+
+class CerrCapture {
+public:
+    CerrCapture() : old_(std::cerr.rdbuf(captured_.rdbuf())) {}
+    ~CerrCapture() { std::cerr.rdbuf(old_); }
+    CerrCapture(const CerrCapture&) = delete;
+    CerrCapture& operator=(const CerrCapture&) = delete;
+    std::string text() const { return captured_.str(); }
+
+private:
+    std::ostringstream captured_;
+    std::streambuf* old_;
+};
+
+}  // namespace kinetra::test
