@@ -1,0 +1,16 @@
+#!/bin/sh
+# The real program on a virtual X server: its main window must be shown, and closing it as a
+# window manager would must end the program with exit status 0.
+# Usage: smoke.sh KINETRA CLOSE_WINDOW
+set -u
+exec xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
+    QT_QPA_PLATFORM=xcb "$1" &
+    pid=$!
+    if ! "$2" "Kinetra 1.1" 30; then
+        kill "$pid" 2>/dev/null
+        exit 1
+    fi
+    wait "$pid"
+    status=$?
+    echo "kinetra ended with exit status $status"
+    exit "$status"' smoke "$1" "$2"
