@@ -26,6 +26,7 @@ AboutWindow::AboutWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
+    grid->setHorizontalSpacing(4);  // "Author:" and the name apart
     grid->addWidget(helveticaLabel(QStringLiteral("About"), 16, this), 0, 0, 1, 2, Qt::AlignCenter);
     grid->addWidget(helveticaLabel(QStringLiteral("Author:"), 12, this), 1, 0, Qt::AlignCenter);
     grid->addWidget(helveticaLabel(QStringLiteral("The Kinetra developers"), 12, this), 1, 1,
