@@ -54,6 +54,7 @@ class TestKinetra : public QObject {
 private slots:
     void startsWithItsDefaults();
     void menuBarHoldsFileAndHelp();
+    void withAParentIsASecondaryWindow();
     void sectionsSitWhereTheLayoutPutsThem();
     void notesAndRunButton();
     void focusStartsInSecondPanel();
@@ -129,6 +130,16 @@ void TestKinetra::menuBarHoldsFileAndHelp() {
             layout << QStringLiteral("  ") + action->text();
     }
     QCOMPARE(layout, (QStringList{"File", "  Save", "  Exit", "help", "  About"}));
+}
+
+void TestKinetra::withAParentIsASecondaryWindow() {
+    QWidget parent;
+    {
+        Kinetra window(&parent);
+        QVERIFY(window.master->isWindow());
+        QCOMPARE(window.master->parentWidget(), &parent);
+    }
+    QVERIFY(parent.findChildren<QMainWindow*>().isEmpty());  // gone with its Kinetra
 }
 
 void TestKinetra::sectionsSitWhereTheLayoutPutsThem() {
