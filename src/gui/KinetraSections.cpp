@@ -169,6 +169,61 @@ QScrollBar* linkedScrollBar(QPlainTextEdit* panel, QWidget* parent) {
     return bar;
 }
 
+// "Do you want to consider diffusion?" yes ( ) No (o), the answer kept in `group` (1 or 0).
+QFrame* diffusionQuestion(QWidget* section, QButtonGroup** group) {
+    auto* question = themedFrame(section);
+    auto* grid = tightGrid(question);
+    grid->setHorizontalSpacing(3);  // keeps "diffusion?" and "yes" apart
+    put(grid, themedLabel(QStringLiteral("Do you want to consider diffusion?"), question), 0, 0);
+    put(grid, themedLabel(QStringLiteral("yes"), question), 0, 1);
+    auto* yes = themedRadio(question);
+    put(grid, yes, 0, 2);
+    put(grid, themedLabel(QStringLiteral("No"), question), 0, 4);
+    auto* no = themedRadio(question);
+    put(grid, no, 0, 5);
+    *group = new QButtonGroup(question);
+    (*group)->addButton(yes, 1);
+    (*group)->addButton(no, 0);
+    no->setChecked(true);
+    return question;
+}
+
+QComboBox* solventBox(QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    theme::markThemed(box);
+    box->setEditable(true);
+    // Typed text is the solvent as it stands: not completed, not added to the list.
+    box->setCompleter(nullptr);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->addItems({QString(), QStringLiteral("Benzene"), QStringLiteral("Gas phase (Air)"),
+                   QStringLiteral("Pentyl ethanoate"), QStringLiteral("Water")});
+    box->setFixedWidth(comboWidth(box, 14));
+    box->setEnabled(false);
+    return box;
+}
+
+// The units note and the pH note under the results panels.
+void placeNotes(QWidget* section) {
+    auto* units = new NoteLabel(QStringLiteral("Rate constant units:\n-For bimolecular(M-1 s-1)\n "
+                                               "-For unimolecular reactions(s-1)"),
+                                Qt::AlignLeft, section);
+    theme::markThemed(units);
+    units->setObjectName(QStringLiteral("unitsNote"));
+    units->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    units->setCursor(Qt::ArrowCursor);
+    place(units, 0, 500);
+
+    auto* ph = new NoteLabel(QStringLiteral("Please note that pH is not\nconsidered here.\n\n"
+                                            "Check for updates in \nthis topic"),
+                             Qt::AlignHCenter, section);
+    theme::markThemed(ph);
+    ph->setObjectName(QStringLiteral("phNote"));
+    ph->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    ph->setCursor(basedArrowDown());
+    ph->setFocusPolicy(Qt::NoFocus);
+    place(ph, 300, 500);
+}
+
 }  // namespace
 
 void Kinetra::seccion_leer_archivos(int pos_x, int pos_y) {
@@ -237,21 +292,7 @@ void Kinetra::seccion_diffusion(int pos_x, int pos_y) {
     auto* section = themedFrame(content);
     section->setGeometry(pos_x, pos_y, 400, 400);
 
-    auto* question = themedFrame(section);
-    auto* questionGrid = tightGrid(question);
-    questionGrid->setHorizontalSpacing(3);  // keeps "diffusion?" and "yes" apart
-    put(questionGrid, themedLabel(QStringLiteral("Do you want to consider diffusion?"), question),
-        0, 0);
-    put(questionGrid, themedLabel(QStringLiteral("yes"), question), 0, 1);
-    auto* yes = themedRadio(question);
-    put(questionGrid, yes, 0, 2);
-    put(questionGrid, themedLabel(QStringLiteral("No"), question), 0, 4);
-    auto* no = themedRadio(question);
-    put(questionGrid, no, 0, 5);
-    diffusion = new QButtonGroup(question);
-    diffusion->addButton(yes, 1);
-    diffusion->addButton(no, 0);
-    no->setChecked(true);
+    auto* question = diffusionQuestion(section, &diffusion);
     QObject::connect(diffusion, &QButtonGroup::idClicked, section,
                      [this](int) { guarded([this] { isdiffusion(); }); });
     place(question, 1, 10);
@@ -259,16 +300,7 @@ void Kinetra::seccion_diffusion(int pos_x, int pos_y) {
     auto* solventBlock = themedFrame(section);
     auto* solventGrid = tightGrid(solventBlock);
     put(solventGrid, themedLabel(QStringLiteral("solvent"), solventBlock), 0, 0);
-    solvent = new QComboBox(solventBlock);
-    theme::markThemed(solvent);
-    solvent->setEditable(true);
-    // Typed text is the solvent as it stands: not completed, not added to the list.
-    solvent->setCompleter(nullptr);
-    solvent->setInsertPolicy(QComboBox::NoInsert);
-    solvent->addItems({QString(), QStringLiteral("Benzene"), QStringLiteral("Gas phase (Air)"),
-                       QStringLiteral("Pentyl ethanoate"), QStringLiteral("Water")});
-    solvent->setFixedWidth(comboWidth(solvent, 14));
-    solvent->setEnabled(false);
+    solvent = solventBox(solventBlock);
     put(solventGrid, solvent, 1, 0);
     place(solventBlock, 0, 30);
 
@@ -320,24 +352,7 @@ void Kinetra::seccion_pantalla(int pos_x, int pos_y) {
     _scrolle_pantalla(results);
     place(results, 0, 70);
 
-    auto* units = new NoteLabel(QStringLiteral("Rate constant units:\n-For bimolecular(M-1 s-1)\n "
-                                               "-For unimolecular reactions(s-1)"),
-                                Qt::AlignLeft, section);
-    theme::markThemed(units);
-    units->setObjectName(QStringLiteral("unitsNote"));
-    units->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    units->setCursor(Qt::ArrowCursor);
-    place(units, 0, 500);
-
-    auto* ph = new NoteLabel(QStringLiteral("Please note that pH is not\nconsidered here.\n\n"
-                                            "Check for updates in \nthis topic"),
-                             Qt::AlignHCenter, section);
-    theme::markThemed(ph);
-    ph->setObjectName(QStringLiteral("phNote"));
-    ph->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    ph->setCursor(basedArrowDown());
-    ph->setFocusPolicy(Qt::NoFocus);
-    place(ph, 300, 500);
+    placeNotes(section);
 }
 
 void Kinetra::_scrolle_pantalla(QFrame* results) {

@@ -53,9 +53,11 @@ class TestKinetra : public QObject {
     Q_OBJECT
 private slots:
     void startsWithItsDefaults();
+    void diffusionControlsAndRowsStartEmpty();
     void menuBarHoldsFileAndHelp();
     void withAParentIsASecondaryWindow();
     void sectionsSitWhereTheLayoutPutsThem();
+    void laterSectionsLieOnTop();
     void notesAndRunButton();
     void focusStartsInSecondPanel();
     void temperatureBoxFollowsReact1();
@@ -82,6 +84,20 @@ void TestKinetra::startsWithItsDefaults() {
     QCOMPARE(window.Tunneling->text(), QString());
     QVERIFY(!window.Tunneling->isEnabled());
 
+    QCOMPARE(window.istunneling->checkedId(), 1);
+    QCOMPARE(window.istunneling->buttons().size(), 1);
+    QCOMPARE(window.diffusion->checkedId(), 0);
+    QCOMPARE(window.cage_efects->checkedId(), 0);
+    QCOMPARE(window.print_data->checkedId(), 0);
+
+    QVERIFY(window.Ejecuciones.empty());
+    QCOMPARE(window.salida->toPlainText(), QString());
+    QCOMPARE(window.salida2->toPlainText(), QString());
+    QCOMPARE(window.runButton->text(), QStringLiteral("Data ok, Run"));
+}
+
+void TestKinetra::diffusionControlsAndRowsStartEmpty() {
+    Kinetra window;
     for (QLineEdit* box : {window.radius_react_1, window.radius_react_2, window.reaction_distance}) {
         QCOMPARE(box->text(), QString());
         QVERIFY(!box->isEnabled());
@@ -93,17 +109,6 @@ void TestKinetra::startsWithItsDefaults() {
     for (int i = 0; i < window.solvent->count(); ++i)
         solvents << window.solvent->itemText(i);
     QCOMPARE(solvents, (QStringList{"", "Benzene", "Gas phase (Air)", "Pentyl ethanoate", "Water"}));
-
-    QCOMPARE(window.istunneling->checkedId(), 1);
-    QCOMPARE(window.istunneling->buttons().size(), 1);
-    QCOMPARE(window.diffusion->checkedId(), 0);
-    QCOMPARE(window.cage_efects->checkedId(), 0);
-    QCOMPARE(window.print_data->checkedId(), 0);
-
-    QVERIFY(window.Ejecuciones.empty());
-    QCOMPARE(window.salida->toPlainText(), QString());
-    QCOMPARE(window.salida2->toPlainText(), QString());
-    QCOMPARE(window.runButton->text(), QStringLiteral("Data ok, Run"));
 
     const struct {
         EntradaDato* row;
@@ -187,6 +192,14 @@ void TestKinetra::sectionsSitWhereTheLayoutPutsThem() {
     QCOMPARE(dataEntry->size(), QSize(360, 290));
     QCOMPARE(diffusionSection->size(), QSize(400, 400));
     QCOMPARE(resultsSection->size(), QSize(1000, 700));
+}
+
+void TestKinetra::laterSectionsLieOnTop() {
+    Kinetra window;
+    window.master->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.master));
+    QWidget* resultsFrame = window.salida->parentWidget();
+    QWidget* resultsSection = resultsFrame->parentWidget();
 
     // The results section, built after the diffusion section, lies on top where they overlap.
     QWidget* atOverlap = window.content->childAt(400, 590);
@@ -197,6 +210,7 @@ void TestKinetra::sectionsSitWhereTheLayoutPutsThem() {
     QCOMPARE(window.salidaScroll->width(), window.salida->width());
     QVERIFY(resultsFrame->geometry().translated(370, 20).bottom() < 520);
     // The heading stays whole above the data-entry frame that starts under its text.
+    QLabel* heading = labelWithText(window, QStringLiteral("Data entry"));
     const QRect headingArea = heading->geometry();
     QVERIFY(headingArea.bottom() >= 20);
     QCOMPARE(window.content->childAt(headingArea.center().x(), headingArea.bottom()), heading);
