@@ -2,7 +2,6 @@
 // The recogniser family: each recogniser watches the lines of one Gaussian job and takes one
 // value out of them. Names follow docs/glossary.md.
 
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>

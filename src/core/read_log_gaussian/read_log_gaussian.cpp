@@ -24,6 +24,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// A line that is not UTF-8; the reader adds the file name and the line.
+class InvalidText : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 std::string errnoText(int error) { return std::generic_category().message(error); }
 
 // Splits the input into lines, one chunk at a time. LF, CR LF and a lone CR each end a line and
@@ -41,7 +47,8 @@ public:
             const std::size_t end = std::min(locate('\n', nextLf_), locate('\r', nextCr_));
             if (end < end_) {
                 if (buffer_[end] == '\n') return take(line, end, end + 1);
-                if (end + 1 < end_) return take(line, end, buffer_[end + 1] == '\n' ? end + 2 : end + 1);
+                if (end + 1 < end_)
+                    return take(line, end, buffer_[end + 1] == '\n' ? end + 2 : end + 1);
                 if (eof_) return take(line, end, end + 1);
                 // A CR is the last byte read: its LF may come with the next chunk.
             } else if (eof_) {
@@ -156,10 +163,31 @@ std::size_t invalidUtf8At(std::string_view s) noexcept {
     return std::string_view::npos;
 }
 
-std::string hexByte(unsigned char c) {
+// Throws InvalidText naming the first byte of the line that breaks UTF-8.
+void checkUtf8(std::string_view line) {
+    const std::size_t bad = invalidUtf8At(line);
+    if (bad == std::string_view::npos) return;
     constexpr char kDigits[] = "0123456789abcdef";
-    return std::string("0x") + kDigits[c >> 4] + kDigits[c & 15];
+    const auto c = static_cast<unsigned char>(line[bad]);
+    throw InvalidText(std::string("not valid UTF-8 (byte 0x") + kDigits[c >> 4] + kDigits[c & 15] +
+                      " at column " + wholeNumberText(static_cast<long long>(bad + 1)) + ")");
 }
+
+// A job starts at each "Initial command:" line; before the first one, also at Link 1.
+class JobStarts {
+public:
+    bool at(std::string_view line, ByteMask bytes) {
+        if (bytes.containsAll(kInitialCommand.bytes) && kInitialCommand.in(line)) {
+            initialCommandSeen_ = true;
+            return true;
+        }
+        return !initialCommandSeen_ && bytes.containsAll(kEnteringLink1.bytes) &&
+               kEnteringLink1.in(line);
+    }
+
+private:
+    bool initialCommandSeen_ = false;
+};
 
 // The scan contract: each active recogniser, in order, that the line's bytes do not rule out.
 void offerLine(Estructura& estructura, std::string_view line, ByteMask lineBytes,
@@ -207,29 +235,18 @@ read_log_gaussian::read_log_gaussian(std::istream& input, std::string filename_,
 void read_log_gaussian::analizar(const ChunkReader& readChunk) {
     lineCounter = 0;
     Estructura* current = nullptr;
-    bool initialCommandSeen = false;
-    const auto where = [this](long long line) {
-        return filename + ": line " + wholeNumberText(line) + ": ";
-    };
+    JobStarts jobStarts;
     LineSplitter lines(readChunk);
     std::string_view line;
+    const auto where = [this](long long number) {
+        return filename + ": line " + wholeNumberText(number) + ": ";
+    };
     try {
         while (lines.next(line)) {
             ++lineCounter;
             const ByteMask bytes = scanBytes(line);
-            if (!bytes.ascii()) {
-                if (const auto bad = invalidUtf8At(line); bad != std::string_view::npos)
-                    throw ReadError(where(lineCounter) + "not valid UTF-8 (byte " +
-                                    hexByte(static_cast<unsigned char>(line[bad])) +
-                                    " at column " + wholeNumberText(static_cast<long long>(bad + 1)) + ")");
-            }
-            const bool initialCommand =
-                bytes.containsAll(kInitialCommand.bytes) && kInitialCommand.in(line);
-            const bool windowsJob = !initialCommandSeen && !initialCommand &&
-                                    bytes.containsAll(kEnteringLink1.bytes) &&
-                                    kEnteringLink1.in(line);
-            if (initialCommand || windowsJob) {
-                initialCommandSeen = initialCommandSeen || initialCommand;
+            if (!bytes.ascii()) checkUtf8(line);
+            if (jobStarts.at(line, bytes)) {
                 auto estructura = std::make_shared<Estructura>();
                 estructura->add(atributo_extra, atrributos_extra);
                 current = estructura.get();
@@ -238,6 +255,8 @@ void read_log_gaussian::analizar(const ChunkReader& readChunk) {
             if (current != nullptr) offerLine(*current, line, bytes, lineCounter);
         }
     } catch (const RecogniserError& error) {
+        throw ReadError(where(lineCounter) + error.what());
+    } catch (const InvalidText& error) {
         throw ReadError(where(lineCounter) + error.what());
     } catch (const ReadFailure& error) {
         throw ReadError(where(lineCounter + 1) + "cannot read: " + error.what());

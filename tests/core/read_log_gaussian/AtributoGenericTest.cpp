@@ -13,6 +13,34 @@ namespace {
 
 using testing::offer;
 
+TEST(Marker, findsItsTextAnywhereAndItsBytesRuleLinesOut) {
+    constexpr Marker kDone{"SCF Done: "};  // searched from its capital S
+    const struct {
+        const char* line;
+        bool found;
+    } cases[] = {
+        {"SCF Done: ", true},
+        {" SCF Done:  E(RB3LYP) = -1.0\n", true},
+        {"SCF SCF Done: ", true},
+        {"xx SCF Done: ", true},
+        {"SCF Done:", false},
+        {"CF Done: ", false},
+        {"", false},
+        {"S", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(kDone.in(c.line), c.found);
+        if (c.found) {
+            EXPECT_TRUE(ByteMask::of(c.line).containsAll(kDone.bytes));
+        }
+    }
+    EXPECT_FALSE(ByteMask::of(" SCF done: ").containsAll(kDone.bytes));
+    EXPECT_TRUE(ByteMask::of("plain text").ascii());
+    EXPECT_FALSE(ByteMask::of("caf\xc3\xa9").ascii());
+    EXPECT_TRUE(Marker("").in(""));
+}
+
 TEST(AtributoGeneric, beforeAnyLineIsActiveNanAndSilent) {
     AtributoGeneric energy("Energy=", "");
     EXPECT_TRUE(energy.active());

@@ -14,7 +14,8 @@ namespace {
 using testing::offer;
 
 const std::string kAlphaOccupiedHeader = "***************** Alpha  occ. eigenvalues***************";
-const std::string kAlphaVirtualHeader = "*****************Alpha virt. eigenvalues *****************";
+const std::string kAlphaVirtualHeader =
+    "*****************Alpha virt. eigenvalues *****************";
 const std::string kBetaOccupiedHeader = "***************** Beta  occ. eigenvalue*****************";
 const std::string kBetaVirtualHeader = "*****************Beta virt. eigenvalues *****************";
 

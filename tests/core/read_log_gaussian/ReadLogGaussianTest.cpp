@@ -186,7 +186,8 @@ TEST(ReadLogGaussian, refusesInvalidUtf8WithLineAndColumn) {
         {"overlong slash", " \xc0\xaf\n", "line 3: not valid UTF-8 (byte 0xc0 at column 2)"},
         {"surrogate", " \xed\xa0\x80\n", "line 3: not valid UTF-8 (byte 0xed at column 2)"},
         {"past U+10FFFF", " \xf4\x90\x80\x80\n", "line 3: not valid UTF-8 (byte 0xf4 at column 2)"},
-        {"cut by the line end", " \xe2\x82\n\xac\n", "line 3: not valid UTF-8 (byte 0xe2 at column 2)"},
+        {"cut by the line end", " \xe2\x82\n\xac\n",
+         "line 3: not valid UTF-8 (byte 0xe2 at column 2)"},
         {"stray continuation", "\x80\n", "line 3: not valid UTF-8 (byte 0x80 at column 1)"},
         {"cut by a space", "\xf0\x9f\x98 \n", "line 3: not valid UTF-8 (byte 0xf0 at column 1)"},
     };
@@ -216,7 +217,8 @@ TEST(ReadLogGaussian, windowsBuildsStartJobsAtEnteringLink1) {
 }
 
 TEST(ReadLogGaussian, enteringLink1StartsJobsOnlyBeforeAnyInitialCommand) {
-    const std::string windowsJob = " Entering Link 1 = C:\\G09W\\l1.exe PID=     20588.\n" + kJob.substr(18);
+    const std::string windowsJob =
+        " Entering Link 1 = C:\\G09W\\l1.exe PID=     20588.\n" + kJob.substr(18);
     const std::string linuxJob =
         " Initial command:\n /opt/g09/l1.exe \"Gau-1.inp\"\n"
         " Entering Link 1 = /opt/g09/l1.exe PID=       835.\n" + kJob.substr(18);
@@ -229,7 +231,8 @@ TEST(ReadLogGaussian, enteringLink1StartsJobsOnlyBeforeAnyInitialCommand) {
         {"windows then linux", windowsJob + linuxJob, 2},
         {"linux then windows-like lines", linuxJob + windowsJob, 1},
         {"linux jobs", linuxJob + linuxJob, 2},
-        {"link 1 inside an initial command line", " Initial command: Entering Link 1 = x\n" + windowsJob, 1},
+        {"link 1 inside an initial command line",
+         " Initial command: Entering Link 1 = x\n" + windowsJob, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

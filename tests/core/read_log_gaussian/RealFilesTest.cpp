@@ -79,7 +79,8 @@ std::vector<std::unique_ptr<Estructura>> plainScan(const std::string& bytes) {
                 : bytes.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
         ++number;
         const bool initial = line.find("Initial command:") != std::string::npos;
-        if (initial || (!initialCommandSeen && line.find(" Entering Link 1 = ") != std::string::npos)) {
+        const bool link1 = line.find(" Entering Link 1 = ") != std::string::npos;
+        if (initial || (!initialCommandSeen && link1)) {
             initialCommandSeen = initialCommandSeen || initial;
             jobs.push_back(std::make_unique<Estructura>());
         }
