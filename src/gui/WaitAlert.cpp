@@ -65,7 +65,9 @@ void WaitAlert::_timer(int count) {
     if (count > 0) {
         if (show_timer)
             okButton->setText(QString::fromStdString(wholeNumberText(count)));
-        QTimer::singleShot(kTickMs, this, [this, count] { _timer(count - 1); });
+        // Qt makes a timer of two seconds or more coarse, which may fire up to 5% early; the
+        // OK button must not become usable before its time.
+        QTimer::singleShot(kTickMs, Qt::PreciseTimer, this, [this, count] { _timer(count - 1); });
         return;
     }
     if (show_timer)
