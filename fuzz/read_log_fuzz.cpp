@@ -1,6 +1,7 @@
 // Arbitrary bytes into read_log_gaussian. Beyond crashes and sanitizer reports, every input is
 // read a second time by a plain scan (every line to every active recogniser, no byte
 // prefilter, no chunking) and the two must agree: same structures and text, or same error.
+// Some inputs are read once more behind a padding line, to move the reader's chunk boundary.
 
 #include <cstddef>
 #include <cstdint>
@@ -110,16 +111,27 @@ void checkNumberMatches(const std::string& bytes) {
     }
 }
 
+// Reader and plain scan must agree on these bytes.
+void compare(const std::string& bytes) {
+    const Outcome reader = readWithReader(bytes);
+    if (reader.error.find("not valid UTF-8") != std::string::npos) return;
+    const Outcome plain = readPlainly(bytes);
+    if (reader.error != plain.error) disagree("errors differ", reader.error, plain.error);
+    if (reader.text != plain.text) disagree("structures differ", reader.text, plain.text);
+}
+
 }  // namespace
 }  // namespace kinetra
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     kinetra::checkNumberMatches(bytes);
-    const kinetra::Outcome reader = kinetra::readWithReader(bytes);
-    if (reader.error.find("not valid UTF-8") != std::string::npos) return 0;
-    const kinetra::Outcome plain = kinetra::readPlainly(bytes);
-    if (reader.error != plain.error) kinetra::disagree("errors differ", reader.error, plain.error);
-    if (reader.text != plain.text) kinetra::disagree("structures differ", reader.text, plain.text);
+    kinetra::compare(bytes);
+    // One input in four again after a padding line, so that the end of the reader's first
+    // 64 KiB chunk falls `offset` bytes into it.
+    if (size > 0 && data[0] % 4 == 0) {
+        const std::size_t offset = data[0];
+        kinetra::compare(std::string(65535 - offset, 'x') + "\n" + bytes);
+    }
     return 0;
 }
