@@ -1,6 +1,10 @@
 #include "ModalDialog.h"
 
+#include "CharsWidth.h"
+
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QShortcut>
 #include <QSysInfo>
 #include <QVBoxLayout>
@@ -42,6 +46,19 @@ void ModalDialog::build() {
     if (escapeIsCancel)
         connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
                 &ModalDialog::cancel);
+}
+
+QPushButton* ModalDialog::addOkButtonBox(QBoxLayout* content) {
+    auto* button = new QPushButton(QStringLiteral("OK"), this);
+    setCharsWidth(button, 10);
+    connect(button, &QPushButton::clicked, this, &ModalDialog::ok);
+    auto* box = new QHBoxLayout;
+    box->setContentsMargins(5, 5, 5, 5);
+    box->addStretch();
+    box->addWidget(button);
+    box->addStretch();
+    content->addLayout(box);
+    return button;
 }
 
 void ModalDialog::applyAlertStyle() {

@@ -12,6 +12,7 @@
 
 class QBoxLayout;
 class QKeyEvent;
+class QPushButton;
 
 namespace kinetra {
 
@@ -43,6 +44,10 @@ protected:
     virtual void body(QBoxLayout* content) = 0;
     virtual void buttonbox(QBoxLayout* content) = 0;
     virtual void apply() = 0;
+
+    /// The button box both dialogs share: one "OK" button, 10 characters wide, centred with
+    /// 5 pixels of space on each side; it runs the OK action.
+    QPushButton* addOkButtonBox(QBoxLayout* content);
 
     /// Keys bound on the whole dialog, set before build(). A bound key reaches the dialog
     /// before any child control; an unbound Escape does nothing at all.

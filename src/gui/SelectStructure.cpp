@@ -60,16 +60,8 @@ void SelectStructure::body(QBoxLayout* content) {
 }
 
 void SelectStructure::buttonbox(QBoxLayout* content) {
-    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton = addOkButtonBox(content);
     okButton->setAutoDefault(false);
-    setCharsWidth(okButton, 10);
-    connect(okButton, &QPushButton::clicked, this, &SelectStructure::ok);
-    auto* box = new QHBoxLayout;
-    box->setContentsMargins(5, 5, 5, 5);
-    box->addStretch();
-    box->addWidget(okButton);
-    box->addStretch();
-    content->addLayout(box);
 }
 
 int SelectStructure::choiceIndex() const {

@@ -44,17 +44,9 @@ void WaitAlert::body(QBoxLayout* content) {
 }
 
 void WaitAlert::buttonbox(QBoxLayout* content) {
-    okButton = new QPushButton(QStringLiteral("OK"), this);
-    setCharsWidth(okButton, 10);
+    okButton = addOkButtonBox(content);
     okButton->setDefault(true);
     okButton->setEnabled(false);
-    connect(okButton, &QPushButton::clicked, this, &WaitAlert::ok);
-    auto* box = new QHBoxLayout;
-    box->setContentsMargins(5, 5, 5, 5);
-    box->addStretch();
-    box->addWidget(okButton);
-    box->addStretch();
-    content->addLayout(box);
 }
 
 void WaitAlert::apply() { result = true; }

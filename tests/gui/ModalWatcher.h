@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QObject>
+#include <QTest>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -37,5 +38,13 @@ private:
     QTimer timer_;
     QPointer<QWidget> last_;
 };
+
+/// For cleanup(): true when the test left no top-level window. Removes any it left, so one
+/// failure does not spread to the next test.
+inline bool noWindowLeft() {
+    const bool clean = QTest::qWaitFor([] { return QApplication::topLevelWidgets().isEmpty(); });
+    qDeleteAll(QApplication::topLevelWidgets());
+    return clean;
+}
 
 }  // namespace kinetra::test

@@ -113,12 +113,7 @@ private slots:
     void rowDeletedDuringReadIsNotTouched();
 };
 
-// Checks that the test left no window, then removes any so one failure does not spread.
-void TestEntradaDato::cleanup() {
-    const bool clean = QTest::qWaitFor([] { return QApplication::topLevelWidgets().isEmpty(); });
-    qDeleteAll(QApplication::topLevelWidgets());
-    QVERIFY(clean);
-}
+void TestEntradaDato::cleanup() { QVERIFY(kinetra::test::noWindowLeft()); }
 
 void TestEntradaDato::activationShowsEmptyRow_data() {
     QTest::addColumn<bool>("defaults");

@@ -50,12 +50,7 @@ private slots:
     void viewShowsTheChoiceAndClosesWithTheChooser();
 };
 
-// Checks that the test left no window, then removes any so one failure does not spread.
-void TestSelectStructure::cleanup() {
-    const bool clean = QTest::qWaitFor([] { return QApplication::topLevelWidgets().isEmpty(); });
-    qDeleteAll(QApplication::topLevelWidgets());
-    QVERIFY(clean);
-}
+void TestSelectStructure::cleanup() { QVERIFY(kinetra::test::noWindowLeft()); }
 
 void TestSelectStructure::entriesReadJobTitles() {
     const auto list = structures({" water freq\n", "", " ts\n"});

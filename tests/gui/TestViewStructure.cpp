@@ -5,6 +5,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "ModalWatcher.h"
 #include "ViewStructure.h"
 
 using namespace kinetra;
@@ -34,12 +35,7 @@ private slots:
     void topLevelWithoutMasterDeletesItselfOnClose();
 };
 
-// Checks that the test left no window, then removes any so one failure does not spread.
-void TestViewStructure::cleanup() {
-    const bool clean = QTest::qWaitFor([] { return QApplication::topLevelWidgets().isEmpty(); });
-    qDeleteAll(QApplication::topLevelWidgets());
-    QVERIFY(clean);
-}
+void TestViewStructure::cleanup() { QVERIFY(kinetra::test::noWindowLeft()); }
 
 void TestViewStructure::holdsExactlyTheTextForm() {
     const EstructuraPtr estructura = structureWithLongLine();

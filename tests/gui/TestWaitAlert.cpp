@@ -29,12 +29,7 @@ private slots:
     void bodyShowsMessage();
 };
 
-// Checks that the test left no window, then removes any so one failure does not spread.
-void TestWaitAlert::cleanup() {
-    const bool clean = QTest::qWaitFor([] { return QApplication::topLevelWidgets().isEmpty(); });
-    qDeleteAll(QApplication::topLevelWidgets());
-    QVERIFY(clean);
-}
+void TestWaitAlert::cleanup() { QVERIFY(kinetra::test::noWindowLeft()); }
 
 void TestWaitAlert::okButtonAtConstruction_data() {
     QTest::addColumn<std::optional<int>>("pause");
