@@ -23,9 +23,9 @@ std::runtime_error saveError(const QString& path, const QString& reason) {
 // the file it points to is rewritten and the link stays.
 void writeReport(const QString& path, const std::string& report) {
     QSaveFile file(path);
-    // A writable report in a folder where no temporary file can be made is still written,
-    // directly, as a plain save would.
-    file.setDirectWriteFallback(true);
+    // No direct-write fallback: a folder where no temporary file can be made is an error, never
+    // a write that could leave the previous report truncated.
+    file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))
         throw saveError(path, file.errorString());
     // On an error the destructor discards the temporary file.
