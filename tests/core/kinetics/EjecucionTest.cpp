@@ -18,6 +18,16 @@ void expectClose(double actual, double expected) {
     EXPECT_NEAR(actual, expected, 1e-8 * std::fabs(expected)) << "expected " << expected;
 }
 
+// The results that need neither the temperature nor the free energies.
+void expectWorkedExampleEnergiesAndAlphas(const Ejecucion& run) {
+    expectClose(run.dH_react, -6.9026045);
+    expectClose(run.dHact, 2.510038);
+    expectClose(run.Zreact, -6.58884975);
+    expectClose(run.Zact, 6.275095);
+    expectClose(run.CalcularTunel.ALPH1, 9.19333095);
+    expectClose(run.CalcularTunel.ALPH2, 18.8463285);
+}
+
 struct Options {
     bool cage = false;
     bool diffusion = false;
@@ -52,12 +62,7 @@ TEST_F(WorkedExample, givesThePublishedResults) {
     EXPECT_TRUE(run.ejecutable);
     EXPECT_EQ(run.frequency_negative, -1500.0);
     EXPECT_EQ(run.temp, 298.15);
-    expectClose(run.dH_react, -6.9026045);
-    expectClose(run.dHact, 2.510038);
-    expectClose(run.Zreact, -6.58884975);
-    expectClose(run.Zact, 6.275095);
-    expectClose(run.CalcularTunel.ALPH1, 9.19333095);
-    expectClose(run.CalcularTunel.ALPH2, 18.8463285);
+    expectWorkedExampleEnergiesAndAlphas(run);
     expectClose(run.CalcularTunel.U, 7.23848065);
     expectClose(run.CalcularTunel.G, 10.5644643);
     expectClose(run.Greact, -6.9026045);
@@ -137,12 +142,7 @@ TEST_F(WorkedExample, singleProductAsProductTwoLeavesNoTemperature) {
     EXPECT_TRUE(std::isnan(run.Greact));
     EXPECT_TRUE(std::isnan(run.Gact));
     EXPECT_TRUE(std::isnan(run.rateCte));
-    expectClose(run.dH_react, -6.9026045);
-    expectClose(run.dHact, 2.510038);
-    expectClose(run.Zreact, -6.58884975);
-    expectClose(run.Zact, 6.275095);
-    expectClose(run.CalcularTunel.ALPH1, 9.19333095);
-    expectClose(run.CalcularTunel.ALPH2, 18.8463285);
+    expectWorkedExampleEnergiesAndAlphas(run);
 }
 
 TEST_F(WorkedExample, oneReactantNeedsNoStandardStateOrCageCorrection) {
