@@ -48,7 +48,8 @@ struct ByteMask {
         for (const char c : text) mask.add(static_cast<unsigned char>(c));
         return mask;
     }
-    /// Every bit set: no line is skipped by it in practice, and none relies on it.
+    /// Every bit set: practically every line lacks some of them and is skipped. Only recognisers
+    /// that accept no line at all need it.
     static constexpr ByteMask all() noexcept { return {~std::uint64_t{0}}; }
 
     constexpr void add(unsigned char c) noexcept { bits |= bitOf(c); }
