@@ -31,8 +31,8 @@ namespace kinetra {
 namespace {
 
 // Swallows every key press (and typed input method text) before a results panel sees it, and
-// the mouse's ways of inserting text: only the program writes into a panel. Selection and
-// scrolling go through untouched.
+// the mouse's ways of inserting text, the text area's Paste/Cut/Delete menu included: only the
+// program writes into a panel. Selection and scrolling go through untouched.
 class PanelInputFilter : public QObject {
 public:
     using QObject::QObject;
@@ -43,6 +43,7 @@ public:
         case QEvent::DragEnter:
         case QEvent::DragMove:
         case QEvent::Drop:
+        case QEvent::ContextMenu:
             return true;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:

@@ -62,6 +62,7 @@ private slots:
     void focusStartsInSecondPanel();
     void temperatureBoxFollowsReact1();
     void keyPressesInPanelsChangeNothing();
+    void panelsOpenNoEditingMenu();
     void horizontalBarsFollowThePanels();
     void diffusionToggleEnablesItsControls();
     void exitAndCloseEndTheEventLoop();
@@ -308,6 +309,30 @@ void TestKinetra::keyPressesInPanelsChangeNothing() {
                               QPoint(4, 0);
         QTest::mouseDClick(panel->viewport(), Qt::LeftButton, {}, onWord);
         QCOMPARE(panel->textCursor().selectedText(), QStringLiteral("Pathway"));
+    }
+}
+
+// A right click in a panel used to open the text area's own menu, whose Paste, Cut and Delete
+// changed the panel's text.
+void TestKinetra::panelsOpenNoEditingMenu() {
+    Kinetra window;
+    window.master->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.master));
+    for (QPlainTextEdit* panel : {window.salida, window.salida2}) {
+        for (const auto reason : {QContextMenuEvent::Mouse, QContextMenuEvent::Keyboard}) {
+            QWidget* menu = nullptr;
+            // A menu that opens runs its own loop; this closes it and notes that it was there.
+            QTimer::singleShot(0, panel, [&menu] {
+                menu = QApplication::activePopupWidget();
+                if (menu)
+                    menu->close();
+            });
+            const QPoint at(10, 10);
+            QContextMenuEvent event(reason, at, panel->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(panel->viewport(), &event);
+            QCoreApplication::processEvents();
+            QVERIFY(!menu);
+        }
     }
 }
 
