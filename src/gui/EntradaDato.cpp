@@ -166,12 +166,17 @@ void EntradaDato::open() {
         Archlog.reset();
 }
 
-void EntradaDato::endUnread() {
+// Drops the structure and the reader and returns buttons and file-name label to their empty look.
+void EntradaDato::dropStructure() {
     Archlog.reset();
     EstructuraSeleccionada.reset();
     botonverfile->setEnabled(false);
     botonclearfile->setEnabled(false);
     labelEtiquetafilename->clear();
+}
+
+void EntradaDato::endUnread() {
+    dropStructure();
     filename.clear();
 }
 
@@ -199,11 +204,7 @@ void EntradaDato::SeleccionarEstructura() {
 }
 
 void EntradaDato::clear() {
-    Archlog.reset();
-    EstructuraSeleccionada.reset();
-    botonverfile->setEnabled(false);
-    botonclearfile->setEnabled(false);
-    labelEtiquetafilename->clear();
+    dropStructure();
     showValue(datoentrada, 0.0);
 }
 

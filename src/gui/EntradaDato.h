@@ -67,6 +67,7 @@ public:
     std::chrono::milliseconds readGrace{50};
 
 private:
+    void dropStructure();
     void endUnread();
 };
 
