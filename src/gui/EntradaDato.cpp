@@ -13,6 +13,7 @@
 #include <iostream>
 
 #include "CharsWidth.h"
+#include "Guarded.h"
 #include "SelectStructure.h"
 #include "Theme.h"
 #include "ViewStructure.h"
@@ -28,18 +29,6 @@ QString chooseGaussianFile(QWidget* parent) {
         parent, QStringLiteral("Choose a file."), QStringLiteral("."),
         QStringLiteral("log Gaussian file (*.log);;txt format Gaussian (*.txt);;"
                        "out Gaussian file (*.out)"));
-}
-
-// What escapes an action goes to the standard error stream, never into Qt's event loop.
-template <class Action>
-void guarded(Action action) {
-    try {
-        action();
-    } catch (const std::exception& error) {
-        std::cerr << error.what() << '\n';
-    } catch (...) {
-        std::cerr << "unknown error\n";
-    }
 }
 
 // A control in a grid cell with `sidePx` of space left and right of it.

@@ -8,9 +8,9 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <iostream>
 
 #include "AboutWindow.h"
+#include "Guarded.h"
 #include "Theme.h"
 #include "text/NumberText.h"
 
@@ -60,14 +60,6 @@ Kinetra::~Kinetra() { delete master.data(); }
 void Kinetra::run() {
     master->show();
     QApplication::exec();
-}
-
-void Kinetra::guarded(const std::function<void()>& callback) {
-    try {
-        callback();
-    } catch (const std::exception& error) {
-        std::cerr << error.what() << std::endl;
-    }
 }
 
 void Kinetra::menu() {

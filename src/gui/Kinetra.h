@@ -59,9 +59,6 @@ public:
     void on_save();
     void about();
 
-    /// Runs a window callback: an error that escapes it goes to standard error, nothing more.
-    static void guarded(const std::function<void()>& callback);
-
     std::vector<std::unique_ptr<Ejecucion>> Ejecuciones;
 
     QPointer<QMainWindow> master;

@@ -22,6 +22,7 @@
 #include <QTextDocument>
 
 #include "CharsWidth.h"
+#include "Guarded.h"
 #include "Kinetra.h"
 #include "NoteLabel.h"
 #include "Theme.h"
