@@ -1,9 +1,9 @@
 #include "read_log_gaussian/Atributo.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
-#include <system_error>
+
+#include "text/DecimalNumber.h"
 
 namespace kinetra {
 namespace {
@@ -31,47 +31,17 @@ std::size_t matchLengthAt(std::string_view line, std::size_t pos) noexcept {
     return end == 0 ? 0 : end - pos;
 }
 
-// Decimal exponent of the leading digit of "digits[.digits]" times 10^exponent; false when
-// every digit is zero. Only its sign matters: it tells an overflow from an underflow.
-bool leadingExponent(std::string_view mantissa, long long exponent, long long& out) {
-    const auto point = mantissa.find('.');
-    const std::string_view whole = mantissa.substr(0, point);
-    const std::string_view fraction =
-        point == std::string_view::npos ? std::string_view{} : mantissa.substr(point + 1);
-    const auto firstWhole = whole.find_first_not_of('0');
-    if (firstWhole != std::string_view::npos) {
-        out = exponent + static_cast<long long>(whole.size() - firstWhole) - 1;
-        return true;
-    }
-    const auto firstFraction = fraction.find_first_not_of('0');
-    if (firstFraction == std::string_view::npos) return false;
-    out = exponent - static_cast<long long>(firstFraction) - 1;
-    return true;
-}
-
 // "digits[.digits][e digits]" without a sign; `match` names it in errors.
 double readUnsignedDecimal(std::string_view body, std::string_view match, std::string_view line) {
-    const auto e = body.find('e');
-    const std::string_view mantissa = body.substr(0, e);
+    const std::string_view mantissa = body.substr(0, body.find('e'));
     if (mantissa.find_first_of("0123456789") == std::string_view::npos)
         throw RecogniserError("\"" + std::string(match) +
                               "\" has no digit before its exponent, in line " + quotedLine(line));
-    double value = 0.0;
-    const auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), value,
-                                           std::chars_format::general);
-    if (ec == std::errc::result_out_of_range) {
-        long long exponent = 0;  // saturated: only its size against ~330 matters
-        if (e != std::string_view::npos)
-            for (const char c : body.substr(e + 1))
-                exponent = exponent > 1'000'000'000 ? exponent : exponent * 10 + (c - '0');
-        long long lead = 0;
-        const bool nonZero = leadingExponent(mantissa, exponent, lead);
-        return nonZero && lead > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    }
-    if (ec != std::errc{} || ptr != body.data() + body.size())
+    const std::optional<double> value = nearestDouble(body);
+    if (!value)
         throw RecogniserError("\"" + std::string(match) + "\" is not a decimal number, in line " +
                               quotedLine(line));
-    return value;
+    return *value;
 }
 
 }  // namespace

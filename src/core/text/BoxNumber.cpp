@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
-#include <system_error>
+
+#include "text/DecimalNumber.h"
 
 namespace kinetra {
 namespace {
@@ -51,40 +51,14 @@ bool isDecimal(std::string_view body) {
     return pos == body.size();
 }
 
-// For a decimal that does not fit a double: does it lie above the range (or below it)?
-bool isTooLarge(std::string_view body) {
-    const std::size_t ePos = body.find_first_of("eE");
-    const std::string_view mantissa = body.substr(0, ePos);
-    long long exponent = 0;
-    if (ePos != std::string_view::npos) {
-        std::size_t pos = ePos + 1;
-        const bool negative = body[pos] == '-';
-        if (body[pos] == '+' || body[pos] == '-') ++pos;
-        for (; pos < body.size(); ++pos)
-            exponent = std::min(exponent * 10 + (body[pos] - '0'), 1000000LL);
-        if (negative) exponent = -exponent;
-    }
-    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
-    const std::size_t firstNonZero = mantissa.find_first_not_of("0.");
-    if (firstNonZero == std::string_view::npos) return false;
-    // Decimal exponent of the leading significant digit.
-    const long long leading = firstNonZero < point
-                                  ? static_cast<long long>(point - firstNonZero) - 1
-                                  : -static_cast<long long>(firstNonZero - point);
-    return leading + exponent > 0;
-}
-
 double parseUnsigned(std::string_view body, std::string_view text) {
     if (equalsIgnoringCase(body, "nan")) return std::numeric_limits<double>::quiet_NaN();
     if (equalsIgnoringCase(body, "inf") || equalsIgnoringCase(body, "infinity"))
         return std::numeric_limits<double>::infinity();
     if (!isDecimal(body)) reject(text);
-    double value = 0.0;
-    const auto result = std::from_chars(body.data(), body.data() + body.size(), value);
-    if (result.ec == std::errc::result_out_of_range)
-        return isTooLarge(body) ? std::numeric_limits<double>::infinity() : 0.0;
-    if (result.ec != std::errc() || result.ptr != body.data() + body.size()) reject(text);
-    return value;
+    const std::optional<double> value = nearestDouble(body);
+    if (!value) reject(text);
+    return *value;
 }
 
 }  // namespace
