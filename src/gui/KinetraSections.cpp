@@ -24,6 +24,7 @@
 #include "CharsWidth.h"
 #include "Guarded.h"
 #include "Kinetra.h"
+#include "LinkedScrollBar.h"
 #include "NoteLabel.h"
 #include "Theme.h"
 
@@ -154,21 +155,6 @@ QPlainTextEdit* resultsPanel(QWidget* parent) {
     panel->setFixedSize(40 * charWidth + inner + panel->verticalScrollBar()->sizeHint().width(),
                         23 * metrics.lineSpacing() + inner);
     return panel;
-}
-
-// A horizontal bar that follows the panel's horizontal view and moves it.
-QScrollBar* linkedScrollBar(QPlainTextEdit* panel, QWidget* parent) {
-    auto* bar = new QScrollBar(Qt::Horizontal, parent);
-    QScrollBar* view = panel->horizontalScrollBar();
-    bar->setRange(view->minimum(), view->maximum());
-    bar->setPageStep(view->pageStep());
-    QObject::connect(view, &QScrollBar::rangeChanged, bar, [bar, view](int low, int high) {
-        bar->setRange(low, high);
-        bar->setPageStep(view->pageStep());
-    });
-    QObject::connect(view, &QScrollBar::valueChanged, bar, &QScrollBar::setValue);
-    QObject::connect(bar, &QScrollBar::valueChanged, view, &QScrollBar::setValue);
-    return bar;
 }
 
 // "Do you want to consider diffusion?" yes ( ) No (o), the answer kept in `group` (1 or 0).

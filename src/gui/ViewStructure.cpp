@@ -5,6 +5,8 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
+#include "LinkedScrollBar.h"
+
 namespace kinetra {
 namespace {
 
@@ -25,15 +27,6 @@ public:
     }
 };
 
-// The separate scrollbar and the text area's own (hidden) horizontal one move together.
-void link(QScrollBar* outside, QScrollBar* inside) {
-    QObject::connect(inside, &QScrollBar::rangeChanged, outside, &QScrollBar::setRange);
-    QObject::connect(inside, &QScrollBar::valueChanged, outside, &QScrollBar::setValue);
-    QObject::connect(outside, &QScrollBar::valueChanged, inside, &QScrollBar::setValue);
-    QObject::connect(inside, &QScrollBar::rangeChanged, outside,
-                     [outside, inside] { outside->setPageStep(inside->pageStep()); });
-}
-
 }  // namespace
 
 ViewStructure::ViewStructure(QWidget* master, const EstructuraPtr& estructure)
@@ -47,8 +40,7 @@ ViewStructure::ViewStructure(QWidget* master, const EstructuraPtr& estructure)
     text->setLineWrapMode(QPlainTextEdit::NoWrap);
     text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scrollbar = new QScrollBar(Qt::Horizontal, this);
-    link(scrollbar, text->horizontalScrollBar());
+    scrollbar = linkedScrollBar(text, this);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
