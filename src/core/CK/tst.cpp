@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "CK/EckartTerms.h"
 #include "numeric/Checked.h"
 #include "text/NumberText.h"
 
@@ -81,32 +82,48 @@ static_assert(kTable.nodes[19] == -0.0387724 && kTable.weights[19] == 0.0775059)
 // The Boltzmann average of the Eckart transmission probability below U, plus
 // the closed-form tail above it. ALPH1, ALPH2 and U are already assigned.
 double eckartAverage(const tst& t) {
+    const EckartTerms terms(t);
+    double G = 0.0;
+    for (int j = 0; j < kNodes; ++j) {
+        const double E = terms.EM * t.Y[j] + terms.EP;
+        G = G + terms.weightedTransmission(E, t.w[j]);
+    }
+    return terms.EM * G + checkedExp(-t.U);
+}
+
+}  // namespace
+
+EckartTerms::EckartTerms(const tst& t) : U(t.U) {
     const double PI2 = 2.0 * kPi;
     const double UPI2 = t.U / PI2;
     const double inverseRoots =
         checkedDiv(1.0, checkedSqrt(t.ALPH1)) + checkedDiv(1.0, checkedSqrt(t.ALPH2));
-    const double C = 0.125 * kPi * t.U * checkedPow(inverseRoots, 2.0);
-    const double V1 = UPI2 * t.ALPH1;
-    const double V2 = UPI2 * t.ALPH2;
+    C = 0.125 * kPi * t.U * checkedPow(inverseRoots, 2.0);
+    V1 = UPI2 * t.ALPH1;
+    V2 = UPI2 * t.ALPH2;
     const double D = 4.0 * t.ALPH1 * t.ALPH2 - kPi * kPi;
-    const double DF = D > 0.0 ? checkedCosh(checkedSqrt(D)) : checkedCos(checkedSqrt(-D));
-    const double EZ = V2 >= V1 ? -V1 : -V2;
-    const double EM = 0.5 * (t.U - EZ);
-    const double EP = 0.5 * (t.U + EZ);
-    double G = 0.0;
-    for (int j = 0; j < kNodes; ++j) {
-        const double E = EM * t.Y[j] + EP;
-        const double A1 = kPi * checkedSqrt(checkedDiv(E + V1, C));
-        const double A2 = kPi * checkedSqrt(checkedDiv(E + V2, C));
-        const double FP = checkedCosh(A1 + A2);
-        const double FM = checkedCosh(A1 - A2);
-        const double weighted = t.w[j] * checkedExp(-E);
-        G = G + checkedDiv(weighted * (FP - FM), FP + DF);
-    }
-    return EM * G + checkedExp(-t.U);
+    DF = D > 0.0 ? checkedCosh(checkedSqrt(D)) : checkedCos(checkedSqrt(-D));
+    EZ = V2 >= V1 ? -V1 : -V2;
+    EM = 0.5 * (t.U - EZ);
+    EP = 0.5 * (t.U + EZ);
 }
 
-}  // namespace
+EckartTerms::Cosines EckartTerms::cosines(double E) const {
+    const double A1 = kPi * checkedSqrt(checkedDiv(E + V1, C));
+    const double A2 = kPi * checkedSqrt(checkedDiv(E + V2, C));
+    return {checkedCosh(A1 + A2), checkedCosh(A1 - A2)};
+}
+
+double EckartTerms::transmission(double E) const {
+    const auto [FP, FM] = cosines(E);
+    return checkedDiv(FP - FM, FP + DF);
+}
+
+double EckartTerms::weightedTransmission(double E, double weight) const {
+    const auto [FP, FM] = cosines(E);
+    const double weighted = weight * checkedExp(-E);
+    return checkedDiv(weighted * (FP - FM), FP + DF);
+}
 
 tst::tst() : Y(kTable.nodes), w(kTable.weights) {}
 
