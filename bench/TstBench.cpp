@@ -1,9 +1,10 @@
-// One Eckart evaluation and one whole run of the worked example.
+// One Eckart evaluation, one whole run of the worked example, and what its pictures compute.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include "CK/EckartPicture.h"
 #include "CK/tst.h"
 #include "kinetics/Ejecucion.h"
 
@@ -32,7 +33,7 @@ void tstCalculate(benchmark::State& state) {
 }
 BENCHMARK(tstCalculate);
 
-void ejecucionRun(benchmark::State& state) {
+Ejecucion workedExample() {
     auto ts = std::make_shared<Estructura>();
     setFound(ts->zpe, -116.09);
     setFound(ts->eH_ts, -116.086);
@@ -46,12 +47,31 @@ void ejecucionRun(benchmark::State& state) {
     Ejecucion run("Title", species(-40.4, -40.395, -40.42), species(-75.7, -75.695, -75.715), ts,
                   product1, species(-75.7005, -75.696, -75.716), true, true, "Water", 2.0, 3.0,
                   5.0, 1.0);
+    run.run();
+    return run;
+}
+
+void ejecucionRun(benchmark::State& state) {
+    Ejecucion run = workedExample();
     for (auto _ : state) {
         run.run();
         benchmark::DoNotOptimize(run.rateCte);
     }
 }
 BENCHMARK(ejecucionRun);
+
+// The Eckart picture of a run with the three curves at the points a window draws.
+void eckartPictureCurves(benchmark::State& state) {
+    const Ejecucion run = workedExample();
+    const int points = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        const EckartPicture picture(run);
+        benchmark::DoNotOptimize(picture.barrierCurve(points));
+        benchmark::DoNotOptimize(picture.transmissionCurve(points));
+        benchmark::DoNotOptimize(picture.integrandCurve(points));
+    }
+}
+BENCHMARK(eckartPictureCurves)->Arg(400)->Arg(4000);
 
 }  // namespace
 }  // namespace kinetra

@@ -1,0 +1,174 @@
+#include "PlotDrawing.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace kinetra::plot {
+namespace {
+
+// Unhinted glyphs scale linearly, so boxes measured at 96 dpi hold for the 300 dpi image too.
+QFont pixelFont(double pixels, bool bold) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(static_cast<int>(std::lround(std::max(pixels, kMinimumFontPx))));
+    font.setBold(bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(false);
+    return font;
+}
+
+// The room the glyphs may take past their advance (overhangs, rounding at other scales).
+constexpr double kTextSlackPx = 2.0;
+
+}  // namespace
+
+PlotFonts plotFonts(double width, double height) {
+    const double base = std::clamp(std::min(width / 64.0, height / 30.0), kMinimumFontPx, 14.0);
+    return {pixelFont(base + 2.0, true), pixelFont(base, false), pixelFont(base - 1.0, false)};
+}
+
+double lineHeight(const QFont& font) { return QFontMetricsF(font).height(); }
+
+double textWidth(const QFont& font, const QString& text) {
+    const QFontMetricsF metrics(font);
+    return std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).width()) +
+           kTextSlackPx;
+}
+
+QRectF textBox(const QFont& font, const QString& text, QPointF anchor, Qt::Alignment alignment) {
+    const double w = textWidth(font, text);
+    const double h = lineHeight(font);
+    double x = anchor.x() - w / 2.0;
+    if (alignment & Qt::AlignLeft) x = anchor.x();
+    else if (alignment & Qt::AlignRight) x = anchor.x() - w;
+    double y = anchor.y() - h / 2.0;
+    if (alignment & Qt::AlignTop) y = anchor.y();
+    else if (alignment & Qt::AlignBottom) y = anchor.y() - h;
+    return {x, y, w, h};
+}
+
+void drawText(QPainter& painter, const QFont& font, const QColor& colour, const QRectF& box,
+              const QString& text, TextLog* log, bool halo) {
+    if (halo) painter.fillRect(box, QColor(255, 255, 255, 225));
+    painter.setFont(font);
+    painter.setPen(colour);
+    painter.drawText(box, Qt::AlignCenter | Qt::TextDontClip, text);
+    if (log) log->push_back({text, box});
+}
+
+void drawVerticalText(QPainter& painter, const QFont& font, const QColor& colour, QPointF centre,
+                      const QString& text, TextLog* log) {
+    const double w = textWidth(font, text);
+    const double h = lineHeight(font);
+    painter.save();
+    painter.translate(centre);
+    painter.rotate(-90.0);
+    painter.setFont(font);
+    painter.setPen(colour);
+    painter.drawText(QRectF(-w / 2.0, -h / 2.0, w, h), Qt::AlignCenter | Qt::TextDontClip, text);
+    painter.restore();
+    if (log) log->push_back({text, QRectF(centre.x() - h / 2.0, centre.y() - w / 2.0, h, w)});
+}
+
+QString elided(const QFont& font, const QString& text, double width) {
+    if (textWidth(font, text) <= width) return text;
+    const QFontMetricsF metrics(font);
+    return metrics.elidedText(text, Qt::ElideMiddle, std::max(0.0, width - kTextSlackPx - 1.0));
+}
+
+QStringList wrappedLines(const QFont& font, const QString& text, double width) {
+    QStringList lines;
+    // A line end in `text` starts a new line; an empty one keeps its blank line.
+    for (const auto& paragraph : text.split(u'\n')) {
+        QString line;
+        for (const auto& word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
+            const QString longer = line.isEmpty() ? word : line + u' ' + word;
+            if (line.isEmpty() || textWidth(font, longer) <= width) {
+                line = longer;
+                continue;
+            }
+            lines << elided(font, line, width);
+            line = word;
+        }
+        lines << elided(font, line, width);
+    }
+    return lines;
+}
+
+double niceCeiling(double value) {
+    const double magnitude = std::pow(10.0, std::floor(std::log10(value)));
+    for (const double factor : {1.0, 2.0, 5.0, 10.0})
+        if (factor * magnitude >= value * (1.0 - 1e-12)) return factor * magnitude;
+    return 10.0 * magnitude;
+}
+
+Ticks niceTicks(double low, double high, int maxCount) {
+    Ticks ticks;
+    const double span = high - low;
+    if (!(span > 0.0) || !std::isfinite(span)) return ticks;
+    ticks.step = niceCeiling(span / std::max(maxCount, 1));
+    ticks.decimals = std::max(0, -static_cast<int>(std::floor(std::log10(ticks.step) + 1e-9)));
+    const double tolerance = ticks.step * 1e-9;
+    for (double k = std::ceil((low - tolerance) / ticks.step); k * ticks.step <= high + tolerance;
+         k += 1.0)
+        ticks.values.push_back(k * ticks.step);
+    return ticks;
+}
+
+QString tickText(double value, int decimals) { return plotNumberText(value, decimals); }
+
+}  // namespace kinetra::plot
+
+namespace kinetra {
+
+QString plotNumberText(double value, int decimals) {
+    if (!std::isfinite(value)) return std::isnan(value) ? QStringLiteral("nan")
+                                                        : value > 0 ? QStringLiteral("inf")
+                                                                    : QStringLiteral("-inf");
+    // Room for the widest double in fixed notation (309 digits) with its decimals.
+    char buffer[400];
+    const auto out = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                   std::chars_format::fixed, std::clamp(decimals, 0, 17));
+    if (out.ec != std::errc()) return QStringLiteral("?");
+    QString text = QString::fromLatin1(buffer, static_cast<int>(out.ptr - buffer));
+    const bool allZero = std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c == u'-' || c == u'0' || c == u'.';
+    });
+    if (allZero && text.startsWith(u'-')) text.remove(0, 1);
+    return text;
+}
+
+}  // namespace kinetra
+
+namespace kinetra::plot {
+
+double LinearMap::operator()(double value) const {
+    return pixel0 + (value - value0) * (pixel1 - pixel0) / (value1 - value0);
+}
+
+double LinearMap::valueAt(double pixel) const {
+    return value0 + (pixel - pixel0) * (value1 - value0) / (pixel1 - pixel0);
+}
+
+void drawSwatch(QPainter& painter, const QRectF& swatch, const LegendEntry& entry) {
+    painter.save();
+    if (entry.filled) {
+        QColor fill = entry.colour;
+        fill.setAlphaF(0.3f);
+        painter.fillRect(swatch.adjusted(0.0, swatch.height() * 0.2, 0.0, -swatch.height() * 0.2),
+                         fill);
+    }
+    painter.setPen(QPen(entry.colour, 2.0, entry.style, Qt::FlatCap));
+    const double y = swatch.center().y();
+    painter.drawLine(QPointF(swatch.left(), y), QPointF(swatch.right(), y));
+    painter.restore();
+}
+
+bool overlapsAny(const QRectF& box, const std::vector<QRectF>& placed) {
+    return std::any_of(placed.begin(), placed.end(),
+                       [&box](const QRectF& other) { return box.intersects(other); });
+}
+
+}  // namespace kinetra::plot

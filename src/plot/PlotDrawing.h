@@ -1,0 +1,98 @@
+#pragma once
+// What both pictures draw with: fonts sized to the area, text placed by an anchor and logged with
+// its box, a white halo behind labels that cross lines, nice 1-2-5 ticks and value-to-pixel maps.
+// Internal to the plot library.
+
+#include <QColor>
+#include <QFont>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "PlotPictures.h"
+
+class QPainter;
+
+namespace kinetra::plot {
+
+// Okabe-Ito colours: distinct for the common colour-vision deficiencies, readable on white.
+inline const QColor kBlue{0x00, 0x72, 0xB2};
+inline const QColor kVermillion{0xD5, 0x5E, 0x00};
+inline const QColor kGreen{0x00, 0x9E, 0x73};
+inline const QColor kInk{0x22, 0x22, 0x22};
+inline const QColor kMutedInk{0x55, 0x55, 0x55};
+inline const QColor kRule{0x99, 0x99, 0x99};
+inline const QColor kGrid{0xE4, 0xE4, 0xE4};
+
+inline constexpr double kMinimumFontPx = 9.0;
+
+struct PlotFonts {
+    QFont title;  // the heading over a picture
+    QFont label;  // axis titles, value labels, the text block
+    QFont tick;   // tick labels, species names, legends
+};
+
+/// Fonts for a picture drawn in `width` x `height` logical px: smaller on small areas, never
+/// below kMinimumFontPx.
+PlotFonts plotFonts(double width, double height);
+
+/// Line height and text width of `font` in logical px.
+double lineHeight(const QFont& font);
+double textWidth(const QFont& font, const QString& text);
+
+/// The box `text` takes when its `alignment` point (left/right/centre, top/bottom/centre) is
+/// at `anchor`.
+QRectF textBox(const QFont& font, const QString& text, QPointF anchor, Qt::Alignment alignment);
+
+/// Draws `text` centred in `box` and logs it. With `halo`, a white box behind it keeps a label
+/// legible where it crosses a line.
+void drawText(QPainter& painter, const QFont& font, const QColor& colour, const QRectF& box,
+              const QString& text, TextLog* log, bool halo = false);
+/// Draws `text` turned a quarter anticlockwise, centred on `centre`; logs the turned box.
+void drawVerticalText(QPainter& painter, const QFont& font, const QColor& colour, QPointF centre,
+                      const QString& text, TextLog* log);
+/// `text` shortened with an ellipsis in the middle to fit `width`.
+QString elided(const QFont& font, const QString& text, double width);
+
+/// `text` broken at spaces into lines no wider than `width`; a word too wide alone is elided.
+QStringList wrappedLines(const QFont& font, const QString& text, double width);
+
+/// Evenly spaced ticks at 1, 2 or 5 times a power of ten, inside [low, high], at most about
+/// `maxCount` of them; `decimals` is what the step needs to be written exactly.
+struct Ticks {
+    std::vector<double> values;
+    double step = 1.0;
+    int decimals = 0;
+};
+Ticks niceTicks(double low, double high, int maxCount);
+/// A tick value in fixed notation, independent of the C locale; never "-0".
+QString tickText(double value, int decimals);
+/// The smallest 1-2-5 number at or above `value` (> 0).
+double niceCeiling(double value);
+
+/// Maps values linearly onto pixels: value0 to pixel0, value1 to pixel1.
+struct LinearMap {
+    double value0 = 0.0;
+    double value1 = 1.0;
+    double pixel0 = 0.0;
+    double pixel1 = 1.0;
+    double operator()(double value) const;
+    double valueAt(double pixel) const;
+};
+
+/// One legend entry: a short line (dashed or dotted by `style`) or, with `filled`, a filled box.
+struct LegendEntry {
+    QString text;
+    QColor colour;
+    Qt::PenStyle style = Qt::SolidLine;
+    bool filled = false;
+};
+/// Draws an entry's sample in `swatch`; the text is drawn by the caller.
+void drawSwatch(QPainter& painter, const QRectF& swatch, const LegendEntry& entry);
+
+/// True when `box` overlaps any box already logged in `placed`.
+bool overlapsAny(const QRectF& box, const std::vector<QRectF>& placed);
+
+}  // namespace kinetra::plot

@@ -1,0 +1,111 @@
+#include <QBuffer>
+#include <QFileInfo>
+#include <QPainter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+#include <cmath>
+
+#include "PlotPictures.h"
+
+namespace kinetra {
+namespace {
+
+constexpr double kLogicalDpi = 96.0;
+constexpr double kMetresPerInch = 0.0254;
+
+QString describe(Picture picture) {
+    switch (picture) {
+        case Picture::Profile: return QStringLiteral("Energy profile of one reaction step");
+        case Picture::Eckart: return QStringLiteral("Eckart tunnelling of one reaction step");
+        case Picture::Both: break;
+    }
+    return QStringLiteral("Energy profile and Eckart tunnelling of one reaction step");
+}
+
+void setError(QString* error, const QString& text) {
+    if (error) *error = text;
+}
+
+bool encodePicture(const QString& suffix, const PlotRun& run, Picture picture,
+                   const ProfileOptions& options, QByteArray* bytes, QString* error) {
+    if (suffix == QStringLiteral("svg")) {
+        *bytes = renderSvg(run, picture, options, exportSize(picture));
+        return true;
+    }
+    const QImage image = renderImage(run, picture, options, exportSize(picture));
+    QBuffer buffer(bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (image.isNull() || !image.save(&buffer, "PNG")) {
+        setError(error, QStringLiteral("the PNG image could not be made"));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+QSizeF exportSize(Picture picture) {
+    switch (picture) {
+        case Picture::Profile: return {840.0, 520.0};
+        case Picture::Eckart: return {960.0, 520.0};
+        case Picture::Both: break;
+    }
+    return {960.0, 1040.0};
+}
+
+QImage renderImage(const PlotRun& run, Picture picture, const ProfileOptions& options,
+                   QSizeF size, double dpi) {
+    const double scale = dpi / kLogicalDpi;
+    if (!(scale > 0.0) || !std::isfinite(scale) || size.isEmpty()) return {};
+    QImage image(QSize(static_cast<int>(std::lround(size.width() * scale)),
+                       static_cast<int>(std::lround(size.height() * scale))),
+                 QImage::Format_RGB32);
+    if (image.isNull()) return image;
+    const int dotsPerMetre = static_cast<int>(std::lround(dpi / kMetresPerInch));
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    paintPicture(painter, QRectF(QPointF(0.0, 0.0), size), run, picture, options);
+    return image;
+}
+
+QByteArray renderSvg(const PlotRun& run, Picture picture, const ProfileOptions& options,
+                     QSizeF size) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(size.toSize());
+    generator.setViewBox(QRectF(QPointF(0.0, 0.0), size));
+    generator.setResolution(static_cast<int>(kLogicalDpi));
+    generator.setTitle(run.title);
+    generator.setDescription(describe(picture));
+    {
+        QPainter painter(&generator);
+        paintPicture(painter, QRectF(QPointF(0.0, 0.0), size), run, picture, options);
+    }
+    return bytes;
+}
+
+bool exportPicture(const QString& path, const PlotRun& run, Picture picture,
+                   const ProfileOptions& options, QString* error) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != QStringLiteral("png") && suffix != QStringLiteral("svg")) {
+        setError(error, path + QStringLiteral(": unknown picture type (use .png or .svg)"));
+        return false;
+    }
+    QByteArray bytes;
+    if (!encodePicture(suffix, run, picture, options, &bytes, error)) return false;
+    // QSaveFile replaces the file only on commit: a failed write leaves the old one whole.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        setError(error, path + QStringLiteral(": ") + file.errorString());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kinetra

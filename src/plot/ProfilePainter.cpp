@@ -1,0 +1,382 @@
+// The energy profile: three columns (reactants, transition state, products), one short level
+// per series in each, joined by dashed lines, with value labels above the levels and the
+// species' names under the lowest level of each column.
+
+#include <QPainter>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "PlotDrawing.h"
+#include "PlotPainters.h"
+#include "text/NumberText.h"
+
+namespace kinetra::plot {
+namespace {
+
+constexpr int kColumns = 3;
+constexpr double kLevelShare = 0.62;  // of a column's width
+
+struct Series {
+    const ProfileSeries* values;
+    QColor colour;
+};
+
+struct ValueLabel {
+    QString text;
+    QColor colour;
+    double levelY = 0.0;
+    QRectF box;
+};
+
+// The frame of the plot: everything around it is placed from font metrics.
+struct Frame {
+    PlotFonts fonts;
+    double pad = 0.0;
+    double gap = 0.0;
+    QRectF plot;
+    double legendTop = 0.0;
+};
+
+double levelValue(const ProfileSeries& s, int column) {
+    if (column == 0) return s.reactants;
+    return column == 1 ? s.transition : s.products;
+}
+
+QColor seriesColour(ProfileKind kind) {
+    switch (kind) {
+        case ProfileKind::Enthalpy: return kVermillion;
+        case ProfileKind::Zpe: return kGreen;
+        case ProfileKind::Gibbs: break;
+    }
+    return kBlue;
+}
+
+std::vector<Series> shownSeries(const EnergyProfile& profile, const ProfileOptions& options) {
+    std::vector<Series> shown;
+    for (const auto& s : profile.series) {
+        if (s.kind == ProfileKind::Enthalpy && !options.enthalpy) continue;
+        if (s.kind == ProfileKind::Zpe && !options.zpe) continue;
+        shown.push_back({&s, seriesColour(s.kind)});
+    }
+    return shown;
+}
+
+QString columnName(const EnergyProfile& profile, int column) {
+    const std::string& name = column == 0   ? profile.reactantsLabel
+                              : column == 1 ? profile.transitionLabel
+                                            : profile.productsLabel;
+    return QString::fromStdString(name);
+}
+
+// One line when it fits; else broken after the " + " between two species; each line elided.
+QStringList nameLines(const QFont& font, const QString& name, double width) {
+    if (name.isEmpty()) return {};
+    if (textWidth(font, name) <= width) return {name};
+    const auto plus = name.indexOf(QStringLiteral(" + "));
+    if (plus < 0) return {elided(font, name, width)};
+    return {elided(font, name.left(plus) + QStringLiteral(" +"), width),
+            elided(font, name.mid(plus + 3), width)};
+}
+
+double columnCentre(const QRectF& plot, int column) {
+    return plot.left() + plot.width() * (column + 0.5) / kColumns;
+}
+
+// The legend's entries in rows no wider than `width`, centred; returns the rows' total height.
+double layoutLegend(const std::vector<LegendEntry>& entries, const QFont& font, QPointF topCentre,
+                    double width, std::vector<QRectF>* swatches, std::vector<QRectF>* boxes) {
+    const double h = lineHeight(font);
+    const double swatchWidth = 1.8 * h;
+    const double spacing = 1.2 * h;
+    std::vector<std::vector<std::size_t>> rows(1);
+    double rowWidth = 0.0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const double w = swatchWidth + 0.4 * h + textWidth(font, entries[i].text);
+        if (!rows.back().empty() && rowWidth + spacing + w > width) {
+            rows.emplace_back();
+            rowWidth = 0.0;
+        }
+        rowWidth += (rows.back().empty() ? 0.0 : spacing) + w;
+        rows.back().push_back(i);
+    }
+    swatches->assign(entries.size(), {});
+    boxes->assign(entries.size(), {});
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        double total = -spacing;
+        for (const auto i : rows[r])
+            total += spacing + swatchWidth + 0.4 * h + textWidth(font, entries[i].text);
+        double x = topCentre.x() - total / 2.0;
+        const double y = topCentre.y() + static_cast<double>(r) * h;
+        for (const auto i : rows[r]) {
+            (*swatches)[i] = QRectF(x, y, swatchWidth, h);
+            (*boxes)[i] = textBox(font, entries[i].text, {x + swatchWidth + 0.4 * h, y},
+                                  Qt::AlignLeft | Qt::AlignTop);
+            x = (*boxes)[i].right() + spacing;
+        }
+    }
+    return static_cast<double>(rows.size()) * h;
+}
+
+std::vector<LegendEntry> legendEntries(const std::vector<Series>& shown) {
+    std::vector<LegendEntry> entries;
+    for (const auto& s : shown)
+        entries.push_back({QString::fromStdString(s.values->name), s.colour});
+    return entries;
+}
+
+// Each label sits just over its own level, lowest level first, while it crosses no other level's
+// line and no label below it; from the first that cannot, the rest stack in the levels' order
+// over the column's highest level, so that order and colour still tell which is which. Labels
+// that read the same are merged.
+std::vector<ValueLabel> columnLabels(const std::vector<Series>& shown, int column,
+                                     const LinearMap& map, const Frame& f) {
+    std::vector<ValueLabel> labels;
+    std::vector<double> lines;
+    for (const auto& s : shown) {
+        const double value = levelValue(*s.values, column);
+        if (!std::isfinite(value)) continue;
+        lines.push_back(map(value));
+        const QString text = tickText(value, 2);
+        const auto same = std::find_if(labels.begin(), labels.end(),
+                                       [&text](const ValueLabel& l) { return l.text == text; });
+        if (same != labels.end()) {
+            same->colour = kInk;
+            same->levelY = std::min(same->levelY, map(value));
+            continue;
+        }
+        labels.push_back({text, s.colour.darker(125), map(value), {}});
+    }
+    std::stable_sort(labels.begin(), labels.end(),
+                     [](const ValueLabel& a, const ValueLabel& b) { return a.levelY > b.levelY; });
+    const double highestLine = lines.empty() ? f.plot.bottom() : *std::min_element(lines.begin(), lines.end());
+    const auto crossesALine = [&lines](const QRectF& box) {
+        return std::any_of(lines.begin(), lines.end(), [&box](double y) {
+            return y > box.top() - 1.0 && y < box.bottom() + 1.0;
+        });
+    };
+    const double x = columnCentre(f.plot, column);
+    const auto above = [&](double y, const QString& text) {
+        return textBox(f.fonts.label, text, {x, y}, Qt::AlignHCenter | Qt::AlignBottom);
+    };
+    double ceiling = f.plot.bottom();
+    bool stacking = false;
+    for (auto& l : labels) {
+        if (!stacking) {
+            l.box = above(l.levelY - f.gap, l.text);
+            if (!crossesALine(l.box) && l.box.bottom() <= ceiling) {
+                ceiling = l.box.top();
+                continue;
+            }
+            stacking = true;
+            ceiling = std::min(ceiling, highestLine - f.gap);
+        }
+        l.box = above(ceiling, l.text);
+        ceiling = l.box.top();
+    }
+    return labels;
+}
+
+struct Vertical {
+    LinearMap map;
+    std::array<std::vector<ValueLabel>, kColumns> labels;
+};
+
+double namesHeight(const EnergyProfile& profile, const Frame& f) {
+    const double width = f.plot.width() / kColumns - f.gap;
+    double height = 0.0;
+    for (int c = 0; c < kColumns; ++c)
+        height = std::max(height, static_cast<double>(
+                                      nameLines(f.fonts.tick, columnName(profile, c), width).size()) *
+                                      lineHeight(f.fonts.tick));
+    return height;
+}
+
+// The value range is fitted between the names under the lowest level and the label stacks over
+// the highest: the top margin grows until no stack sticks out of the plot.
+Vertical fitVertical(const std::vector<Series>& shown, const Frame& f, double namesBelow) {
+    double low = 0.0;
+    double high = 0.0;
+    for (const auto& s : shown)
+        for (int c = 0; c < kColumns; ++c)
+            if (const double v = levelValue(*s.values, c); std::isfinite(v)) {
+                low = std::min(low, v);
+                high = std::max(high, v);
+            }
+    if (high - low < 1e-9) {
+        low -= 1.0;
+        high += 1.0;
+    }
+    Vertical v;
+    double padTop = lineHeight(f.fonts.label) + f.gap;
+    const double padBottom = namesBelow + 2.0 * f.gap;
+    for (int pass = 0; pass < 8; ++pass) {
+        const double top = f.plot.top() + padTop;
+        v.map = {high, low, top, std::max(top + 1.0, f.plot.bottom() - padBottom)};
+        double overflow = 0.0;
+        for (int c = 0; c < kColumns; ++c) {
+            v.labels[c] = columnLabels(shown, c, v.map, f);
+            for (const auto& l : v.labels[c]) overflow = std::max(overflow, f.plot.top() - l.box.top());
+        }
+        if (overflow < 0.5) return v;
+        padTop += overflow;
+    }
+    for (auto& column : v.labels) {  // an area too small for the stacks: keep them inside
+        double overflow = 0.0;
+        for (const auto& l : column) overflow = std::max(overflow, f.plot.top() - l.box.top());
+        for (auto& l : column) l.box.translate(0.0, overflow);
+    }
+    return v;
+}
+
+Frame makeFrame(const QRectF& area, const std::vector<LegendEntry>& legend, double tickWidth) {
+    Frame f;
+    f.fonts = plotFonts(area.width(), area.height());
+    const double h = lineHeight(f.fonts.label);
+    const double tickH = lineHeight(f.fonts.tick);
+    f.pad = 0.6 * h;
+    f.gap = 0.35 * h;
+    f.legendTop = area.top() + f.pad + lineHeight(f.fonts.title) + f.gap;
+    std::vector<QRectF> swatches;
+    std::vector<QRectF> boxes;
+    const double legendHeight = layoutLegend(legend, f.fonts.tick, {area.center().x(), f.legendTop},
+                                             area.width() - 2.0 * f.pad, &swatches, &boxes);
+    const double top = f.legendTop + legendHeight + 0.8 * tickH;
+    const double bottom = area.bottom() - f.pad - h - 0.8 * tickH;
+    const double left = area.left() + f.pad + h + f.gap + tickWidth + 0.6 * tickH;
+    f.plot = QRectF(QPointF(left, top), QPointF(area.right() - f.pad, std::max(bottom, top + 1.0)));
+    return f;
+}
+
+Ticks energyTicks(const LinearMap& map, const Frame& f) {
+    const int count = static_cast<int>(f.plot.height() / (2.4 * lineHeight(f.fonts.tick)));
+    return niceTicks(map.valueAt(f.plot.bottom()), map.valueAt(f.plot.top()), std::max(count, 2));
+}
+
+double widestTick(const Ticks& ticks, const QFont& font) {
+    double widest = 0.0;
+    for (const double t : ticks.values) widest = std::max(widest, textWidth(font, tickText(t, ticks.decimals)));
+    return widest;
+}
+
+void drawEnergyAxis(QPainter& painter, const QRectF& area, const Frame& f, const Ticks& ticks,
+                    const LinearMap& map, TextLog* log) {
+    const double tickLength = 0.3 * lineHeight(f.fonts.tick);
+    for (const double t : ticks.values) {
+        const double y = map(t);
+        painter.setPen(QPen(kGrid, 1.0));
+        painter.drawLine(QPointF(f.plot.left(), y), QPointF(f.plot.right(), y));
+        painter.setPen(QPen(kInk, 1.0));
+        painter.drawLine(QPointF(f.plot.left() - tickLength, y), QPointF(f.plot.left(), y));
+        const QString text = tickText(t, ticks.decimals);
+        drawText(painter, f.fonts.tick, kInk,
+                 textBox(f.fonts.tick, text, {f.plot.left() - tickLength - 2.0, y},
+                         Qt::AlignRight | Qt::AlignVCenter),
+                 text, log);
+    }
+    painter.setPen(QPen(kInk, 1.0));
+    painter.drawLine(f.plot.topLeft(), f.plot.bottomLeft());
+    painter.drawLine(f.plot.bottomLeft(), f.plot.bottomRight());
+    const double h = lineHeight(f.fonts.label);
+    QString title = QStringLiteral("Energy (kcal/mol)");
+    if (textWidth(f.fonts.label, title) > f.plot.height()) title = QStringLiteral("kcal/mol");
+    drawVerticalText(painter, f.fonts.label, kInk, {area.left() + f.pad + h / 2.0, f.plot.center().y()},
+                     title, log);
+    const QString across = QStringLiteral("Reaction coordinate");
+    drawText(painter, f.fonts.label, kInk,
+             textBox(f.fonts.label, across, {f.plot.center().x(), area.bottom() - f.pad},
+                     Qt::AlignHCenter | Qt::AlignBottom),
+             across, log);
+}
+
+void drawLevels(QPainter& painter, const QRectF& plot, const std::vector<Series>& shown,
+                const LinearMap& map) {
+    const double half = plot.width() / kColumns * kLevelShare / 2.0;
+    for (const auto& s : shown)
+        for (int c = 0; c + 1 < kColumns; ++c) {
+            const double from = levelValue(*s.values, c);
+            const double to = levelValue(*s.values, c + 1);
+            if (!std::isfinite(from) || !std::isfinite(to)) continue;
+            painter.setPen(QPen(s.colour, 1.2, Qt::DashLine, Qt::FlatCap));
+            painter.drawLine(QPointF(columnCentre(plot, c) + half, map(from)),
+                             QPointF(columnCentre(plot, c + 1) - half, map(to)));
+        }
+    for (const auto& s : shown)
+        for (int c = 0; c < kColumns; ++c) {
+            const double v = levelValue(*s.values, c);
+            if (!std::isfinite(v)) continue;
+            painter.setPen(QPen(s.colour, 3.0, Qt::SolidLine, Qt::FlatCap));
+            painter.drawLine(QPointF(columnCentre(plot, c) - half, map(v)),
+                             QPointF(columnCentre(plot, c) + half, map(v)));
+        }
+}
+
+void drawNames(QPainter& painter, const Frame& f, const EnergyProfile& profile,
+               const std::vector<Series>& shown, const LinearMap& map, TextLog* log) {
+    for (int c = 0; c < kColumns; ++c) {
+        double lowest = std::numeric_limits<double>::quiet_NaN();
+        for (const auto& s : shown)
+            if (const double v = levelValue(*s.values, c); std::isfinite(v))
+                lowest = std::isnan(lowest) ? v : std::min(lowest, v);
+        if (std::isnan(lowest)) continue;
+        double y = map(lowest) + 2.0 * f.gap;
+        for (const auto& line : nameLines(f.fonts.tick, columnName(profile, c),
+                                          f.plot.width() / kColumns - f.gap)) {
+            const QRectF box =
+                textBox(f.fonts.tick, line, {columnCentre(f.plot, c), y}, Qt::AlignHCenter | Qt::AlignTop);
+            drawText(painter, f.fonts.tick, kMutedInk, box, line, log, true);
+            y = box.bottom();
+        }
+    }
+}
+
+void drawHeadingAndLegend(QPainter& painter, const QRectF& area, const Frame& f,
+                          const QString& heading, const std::vector<LegendEntry>& legend,
+                          TextLog* log) {
+    const QString title = elided(f.fonts.title, heading, area.width() - 2.0 * f.pad);
+    drawText(painter, f.fonts.title, kInk,
+             textBox(f.fonts.title, title, {area.center().x(), area.top() + f.pad},
+                     Qt::AlignHCenter | Qt::AlignTop),
+             title, log);
+    std::vector<QRectF> swatches;
+    std::vector<QRectF> boxes;
+    layoutLegend(legend, f.fonts.tick, {area.center().x(), f.legendTop}, area.width() - 2.0 * f.pad,
+                 &swatches, &boxes);
+    for (std::size_t i = 0; i < legend.size(); ++i) {
+        drawSwatch(painter, swatches[i], legend[i]);
+        drawText(painter, f.fonts.tick, kInk, boxes[i], legend[i].text, log);
+    }
+}
+
+}  // namespace
+
+void paintProfile(QPainter& painter, const QRectF& area, const PlotRun& run,
+                  const ProfileOptions& options, TextLog* log) {
+    const auto shown = shownSeries(run.profile, options);
+    const auto legend = legendEntries(shown);
+    // The tick labels' width sets the plot's left edge, which sets the ticks: a few rounds settle.
+    double tickWidth = 0.0;
+    Frame f;
+    Vertical v;
+    Ticks ticks;
+    for (int pass = 0; pass < 4; ++pass) {
+        f = makeFrame(area, legend, tickWidth);
+        v = fitVertical(shown, f, namesHeight(run.profile, f));
+        ticks = energyTicks(v.map, f);
+        const double needed = widestTick(ticks, f.fonts.tick);
+        if (needed <= tickWidth) break;
+        tickWidth = needed;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawEnergyAxis(painter, area, f, ticks, v.map, log);
+    drawLevels(painter, f.plot, shown, v.map);
+    for (const auto& column : v.labels)
+        for (const auto& l : column) drawText(painter, f.fonts.label, l.colour, l.box, l.text, log, true);
+    drawNames(painter, f, run.profile, shown, v.map, log);
+    drawHeadingAndLegend(painter, area, f, run.title, legend, log);
+    painter.restore();
+}
+
+}  // namespace kinetra::plot

@@ -1,0 +1,325 @@
+// The pictures drawn from a run: the levels are the run's own numbers, every text stays inside
+// its picture and clear of the others at any size a window or an export uses, and the files
+// written are whole PNG (300 dpi) and SVG pictures, or nothing at all.
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <cmath>
+#include <string>
+
+#include "../core/kinetics/WorkedExample.h"
+#include "PlotDrawing.h"
+#include "PlotPictures.h"
+#include "kinetics/Ejecucion.h"
+#include "read_log_gaussian/read_log_gaussian.h"
+
+namespace kinetra {
+namespace {
+
+using namespace fixtures;
+
+constexpr double kHartree = 1.0 / 627.5095;  // hartree per kcal/mol
+
+EstructuraPtr lastJob(const char* name) {
+    return read_log_gaussian(std::string(KINETRA_TEST_DATA "/") + name).Estructuras.back();
+}
+
+std::shared_ptr<Ejecucion> ran(const char* title, EstructuraPtr r1, EstructuraPtr r2,
+                               EstructuraPtr ts, EstructuraPtr p1, EstructuraPtr p2) {
+    auto run = std::make_shared<Ejecucion>(title, r1, r2, ts, p1, p2, false, false, "", 0.0, 0.0,
+                                           0.0, 1.0);
+    run->run();
+    return run;
+}
+
+// CH4 + NH2 -> CH3 + NH3 from the real files: close product levels, a high barrier.
+PlotRun s1() {
+    const auto run = ran("CH4 + NH2 -> CH3 + NH3", lastJob("s1_ch4_freq.out"),
+                         lastJob("s1_nh2_freq.out"), lastJob("s1_ts1_freq.out"),
+                         lastJob("s1_ch3_freq.out"), lastJob("s1_nh3_freq.out"));
+    return plotRun(*run, {"s1_ch4_freq.out", "s1_nh2_freq.out", "s1_ts1_freq.out",
+                          "s1_ch3_freq.out", "s1_nh3_freq.out"});
+}
+
+// An addition with a barrier under 1 kcal/mol whose enthalpy of activation is negative and whose
+// product lies 40 kcal/mol down: labels crowd at the transition state and the Eckart axis must
+// end under the quadrature's range, not at the product.
+PlotRun lowBarrierDeepProduct() {
+    SpeciesValues ts = kTransitionState;
+    const double reactants = kReact1.zpe + kReact2.zpe;
+    ts.zpe = reactants + 0.7 * kHartree;
+    ts.enthalpy = kReact1.enthalpy + kReact2.enthalpy - 0.4 * kHartree;
+    ts.freeEnergy = kReact1.freeEnergy + kReact2.freeEnergy + 4.6 * kHartree;
+    ts.imaginaryFrequency = -760.0;
+    SpeciesValues product = kProduct1;
+    product.zpe = reactants - 37.3 * kHartree;
+    product.enthalpy = kReact1.enthalpy + kReact2.enthalpy - 38.7 * kHartree;
+    product.freeEnergy = kReact1.freeEnergy + kReact2.freeEnergy - 33.3 * kHartree;
+    const auto run = ran("H + C2H4 -> C2H5, a long title that has to give way in small pictures",
+                         makeStructure(kReact1), makeStructure(kReact2), makeStructure(ts),
+                         makeStructure(product), nullptr);
+    return plotRun(*run, {"hydrogen_atom_cbsqb3.log", "ethene_cbsqb3.log", "ts.log",
+                          "ethyl_radical_cbsqb3.log", ""});
+}
+
+TextLog paintedTexts(const PlotRun& run, Picture picture, QSize size,
+                     const ProfileOptions& options = {}) {
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    TextLog log;
+    paintPicture(painter, QRectF(QPointF(0, 0), QSizeF(size)), run, picture, options, &log);
+    return log;
+}
+
+QStringList textsOf(const TextLog& log) {
+    QStringList texts;
+    for (const auto& box : log) texts << box.text;
+    return texts;
+}
+
+TEST(PlotProfile, levelsAreTheRunsOwnValuesWithTwoDecimalsAndTheFilesNames) {
+    const PlotRun run = s1();
+    const QStringList texts = textsOf(paintedTexts(run, Picture::Profile, {840, 520}));
+    for (const auto& series : run.profile.series)
+        for (const double value : {series.transition, series.products})
+            EXPECT_TRUE(texts.contains(plotNumberText(value, 2)))
+                << series.name << " " << value << ": " << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts.contains("0.00"));
+    EXPECT_TRUE(texts.contains("s1_ts1_freq.out"));
+    EXPECT_TRUE(texts.contains("s1_ch4_freq.out + s1_nh2_freq.out"));
+    EXPECT_TRUE(texts.contains("s1_ch3_freq.out + s1_nh3_freq.out"));
+    EXPECT_TRUE(texts.contains("Gibbs energy (1 M)"));
+}
+
+TEST(PlotProfile, switchedOffSeriesLeaveTheirLevelsAndLegendOut) {
+    const PlotRun run = s1();
+    const auto& enthalpy = run.profile.series[1];
+    const auto& zpe = run.profile.series[2];
+    ASSERT_EQ(enthalpy.kind, ProfileKind::Enthalpy);
+    ASSERT_EQ(zpe.kind, ProfileKind::Zpe);
+    const QStringList gibbsOnly = textsOf(paintedTexts(run, Picture::Profile, {840, 520}, {false, false}));
+    EXPECT_FALSE(gibbsOnly.contains(plotNumberText(enthalpy.transition, 2)));
+    EXPECT_FALSE(gibbsOnly.contains(plotNumberText(zpe.transition, 2)));
+    EXPECT_FALSE(gibbsOnly.contains("Enthalpy"));
+    EXPECT_TRUE(gibbsOnly.contains(plotNumberText(run.profile.series[0].transition, 2)));
+    const QStringList withZpe = textsOf(paintedTexts(run, Picture::Profile, {840, 520}, {false, true}));
+    EXPECT_TRUE(withZpe.contains(plotNumberText(zpe.transition, 2)));
+    EXPECT_FALSE(withZpe.contains("Enthalpy"));
+}
+
+TEST(PlotEckart, showsTheCalculatorsNumbersAndTheBarrierTop) {
+    const PlotRun run = s1();
+    ASSERT_TRUE(run.eckart);
+    const QString all = textsOf(paintedTexts(run, Picture::Eckart, {960, 520})).join(" | ");
+    for (const QString& expected :
+         {QStringLiteral("G = ") + QString::fromStdString(twoDecimalText(run.eckart->G)),
+          QStringLiteral("U = ") + QString::fromStdString(threeDecimalText(run.eckart->U)),
+          QStringLiteral("α1 = ") + QString::fromStdString(threeDecimalText(run.eckart->ALPH1)),
+          QStringLiteral("α2 = ") + QString::fromStdString(threeDecimalText(run.eckart->ALPH2)),
+          QStringLiteral("top ") + plotNumberText(run.eckart->forwardBarrier, 2)})
+        EXPECT_TRUE(all.contains(expected)) << expected.toStdString() << " in " << all.toStdString();
+}
+
+TEST(PlotEckart, aProductFarBelowIsNamedAtTheFootInsteadOfSqueezingTheAxis) {
+    const PlotRun run = lowBarrierDeepProduct();
+    ASSERT_TRUE(run.eckart);
+    const QStringList texts = textsOf(paintedTexts(run, Picture::Eckart, {960, 520}));
+    EXPECT_TRUE(texts.contains(QStringLiteral("products at ") +
+                               plotNumberText(run.eckart->reactionEnergy, 2) + QStringLiteral(" ↓")))
+        << texts.join(" | ").toStdString();
+    // No energy tick reaches down to the product: the axis ends just under the reactants.
+    for (const auto& text : texts) {
+        bool number = false;
+        const double value = text.toDouble(&number);
+        if (number) {
+            EXPECT_GT(value, -10.0) << text.toStdString();
+        }
+    }
+}
+
+TEST(PlotEckart, aRunWithoutABarrierSaysWhyInPlaceOfThePicture) {
+    SpeciesValues ts = kTransitionState;
+    ts.imaginaryFrequency = kMissing;
+    const auto run = ran("no frequency", makeStructure(kReact1), makeStructure(kReact2),
+                         makeStructure(ts), makeStructure(kProduct1), makeStructure(kProduct2));
+    const PlotRun plot = plotRun(*run, {});
+    ASSERT_FALSE(plot.eckart);
+    const QString all = textsOf(paintedTexts(plot, Picture::Eckart, {960, 520})).join(" ");
+    EXPECT_TRUE(all.startsWith("No Eckart picture for this run")) << all.toStdString();
+    // The profile half of the combined picture is still drawn.
+    EXPECT_TRUE(textsOf(paintedTexts(plot, Picture::Both, {960, 1040})).contains("Gibbs energy (1 M)"));
+}
+
+// Every text inside the picture, and no two texts over each other, from the smallest window
+// to the export sizes.
+struct LayoutCase {
+    const char* run;
+    Picture picture;
+    QSize size;
+};
+
+std::string caseName(const LayoutCase& c) {
+    const char* picture = c.picture == Picture::Profile  ? "profile"
+                          : c.picture == Picture::Eckart ? "eckart"
+                                                         : "both";
+    return std::string(c.run) + "_" + picture + "_" + std::to_string(c.size.width()) + "x" +
+           std::to_string(c.size.height());
+}
+
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << caseName(c); }
+
+class PlotLayout : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(PlotLayout, textsStayInsideAndApart) {
+    const LayoutCase& c = GetParam();
+    const PlotRun run = std::string(c.run) == "s1" ? s1() : lowBarrierDeepProduct();
+    const TextLog log = paintedTexts(run, c.picture, c.size);
+    ASSERT_GT(log.size(), 10u);
+    const QRectF area(QPointF(0, 0), QSizeF(c.size));
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        EXPECT_TRUE(area.contains(log[i].rect)) << log[i].text.toStdString() << " leaves the picture";
+        for (std::size_t j = i + 1; j < log.size(); ++j)
+            EXPECT_FALSE(log[i].rect.intersects(log[j].rect))
+                << log[i].text.toStdString() << " overlaps " << log[j].text.toStdString();
+    }
+}
+
+// The window's plot area at 640 x 480 is about 600 x 380; exports are 840 x 520 to 960 x 1040.
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, PlotLayout,
+    ::testing::Values(LayoutCase{"s1", Picture::Profile, {600, 380}},
+                      LayoutCase{"s1", Picture::Eckart, {600, 380}},
+                      LayoutCase{"s1", Picture::Both, {960, 1040}},
+                      LayoutCase{"s1", Picture::Profile, {1600, 900}},
+                      LayoutCase{"deep", Picture::Profile, {600, 380}},
+                      LayoutCase{"deep", Picture::Eckart, {600, 380}},
+                      LayoutCase{"deep", Picture::Profile, {840, 520}},
+                      LayoutCase{"deep", Picture::Eckart, {1600, 900}}),
+    [](const ::testing::TestParamInfo<LayoutCase>& param) { return caseName(param.param); });
+
+bool isSvg(const QByteArray& bytes) {
+    QXmlStreamReader xml(bytes);
+    bool svg = false;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && !svg)
+            svg = xml.name() == QLatin1String("svg");
+    return svg && !xml.hasError();
+}
+
+TEST(PlotExport, writesPngAt300DpiAndSvgBySuffix) {
+    const PlotRun run = s1();
+    QTemporaryDir dir;
+    QString error;
+    ASSERT_TRUE(exportPicture(dir.filePath("profile.PNG"), run, Picture::Profile, {}, &error))
+        << error.toStdString();
+    const QImage image(dir.filePath("profile.PNG"), "PNG");
+    ASSERT_FALSE(image.isNull());
+    const QSizeF logical = exportSize(Picture::Profile);
+    EXPECT_EQ(image.width(), std::lround(logical.width() * 300.0 / 96.0));
+    EXPECT_EQ(image.height(), std::lround(logical.height() * 300.0 / 96.0));
+    EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, 300.0, 0.5);
+
+    ASSERT_TRUE(exportPicture(dir.filePath("both.svg"), run, Picture::Both, {}, &error));
+    QFile svg(dir.filePath("both.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    const QByteArray bytes = svg.readAll();
+    EXPECT_TRUE(isSvg(bytes));
+    EXPECT_TRUE(bytes.contains("16.12"));  // the texts stay texts, searchable in the file
+}
+
+TEST(PlotExport, failuresSayWhyAndLeaveAnOldFileWhole) {
+    const PlotRun run = s1();
+    QTemporaryDir dir;
+    QString error;
+    EXPECT_FALSE(exportPicture(dir.filePath("picture.jpg"), run, Picture::Profile, {}, &error));
+    EXPECT_TRUE(error.contains(".png or .svg")) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("picture.jpg")));
+
+    error.clear();
+    EXPECT_FALSE(exportPicture(dir.filePath("missing/folder/picture.png"), run, Picture::Profile,
+                               {}, &error));
+    EXPECT_FALSE(error.isEmpty());
+
+    // A folder that refuses new files: the old picture in it stays as it was.
+    const QString old = dir.filePath("locked/picture.svg");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("locked"));
+    {
+        QFile file(old);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old");
+    }
+    QFile::setPermissions(dir.filePath("locked"), QFile::ReadOwner | QFile::ExeOwner);
+    const bool refused = !QFile(dir.filePath("locked/probe")).open(QIODevice::WriteOnly);
+    if (refused) {  // root may write anywhere
+        EXPECT_FALSE(exportPicture(old, run, Picture::Profile, {}, &error));
+        QFile file(old);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("old"));
+    }
+    QFile::setPermissions(dir.filePath("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST(PlotText, numbersAreFixedAndNeverNegativeZero) {
+    const struct {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = {{0.0, 2, "0.00"},       {-0.001, 2, "0.00"},   {-1.6, 2, "-1.60"},
+                 {16.126, 2, "16.13"},   {1e20, 0, "100000000000000000000"},
+                 {-1e300, 2, nullptr},   {NAN, 2, "nan"},       {-INFINITY, 2, "-inf"}};
+    for (const auto& c : cases) {
+        const QString text = plotNumberText(c.value, c.decimals);
+        if (c.text) EXPECT_EQ(text.toStdString(), c.text) << c.value;
+        else EXPECT_TRUE(text.startsWith("-1000000000000000") && text.size() > 300 &&
+                         text.endsWith(".00"))
+            << text.toStdString();
+    }
+}
+
+TEST(PlotText, ticksAreRoundStepsInsideTheRange) {
+    const struct {
+        double low, high;
+        int count;
+        double step;
+    } cases[] = {{0.0, 1.0, 5, 0.2}, {-40.0, 5.0, 10, 5.0}, {-2.04, 16.12, 8, 5.0}, {0.0, 0.003, 4, 0.001}};
+    for (const auto& c : cases) {
+        const plot::Ticks ticks = plot::niceTicks(c.low, c.high, c.count);
+        EXPECT_DOUBLE_EQ(ticks.step, c.step) << c.low << ".." << c.high;
+        ASSERT_FALSE(ticks.values.empty());
+        EXPECT_LE(static_cast<int>(ticks.values.size()), c.count + 1);
+        for (const double t : ticks.values) {
+            EXPECT_GE(t, c.low - 1e-12);
+            EXPECT_LE(t, c.high + 1e-12);
+            EXPECT_NE(plot::tickText(t, ticks.decimals), "-0");
+        }
+    }
+}
+
+TEST(PlotText, wrappingKeepsLineEndsAndBlankLines) {
+    const QFont font = plot::plotFonts(600, 400).label;
+    const QStringList lines = plot::wrappedLines(font, "No run yet.\n\nLoad the files.", 1000.0);
+    EXPECT_EQ(lines, (QStringList{"No run yet.", "", "Load the files."}));
+    const QStringList narrow = plot::wrappedLines(font, "one two three four five six", 60.0);
+    EXPECT_GT(narrow.size(), 2);
+    for (const auto& line : narrow) EXPECT_LE(plot::textWidth(font, line), 60.0) << line.toStdString();
+}
+
+}  // namespace
+}  // namespace kinetra
+
+int main(int argc, char** argv) {
+    // Text needs a QGuiApplication; the offscreen platform needs no display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
