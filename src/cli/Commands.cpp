@@ -3,7 +3,9 @@
 #include <exception>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 
+#include "PlotOptions.h"
 #include "RunJson.h"
 #include "RunOptions.h"
 #include "kinetics/Ejecucion.h"
@@ -75,6 +77,14 @@ std::string usageText() {
            "      no solvent, no cage effects, no diffusion, no print data. Solvents with a\n"
            "      known viscosity: \"Benzene\", \"Gas phase (Air)\", \"Pentyl ethanoate\",\n"
            "      \"Water\". Lengths in Angstrom.\n"
+           "  kinetra-cli plot [run options] --out FILE.svg|FILE.png\n"
+           "                   [--picture profile|eckart|both] [--no-enthalpy] [--no-zpe]\n"
+           "      Computes the run as `run` does, with the same options, and draws it: the\n"
+           "      energy profile, the Eckart tunnelling picture, or both, one above the other\n"
+           "      (the default). The profile shows the enthalpy and ZPE-corrected levels\n"
+           "      beside the Gibbs energies unless --no-enthalpy or --no-zpe leaves them out;\n"
+           "      the species are named by their files. The file is replaced only when the\n"
+           "      whole picture is written.\n"
            "  kinetra-cli --help\n"
            "\n"
            "Exit status: 0 done, 1 a file could not be read or the run failed, 2 a bad\n"
@@ -113,5 +123,31 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     out << text;
     return kExitOk;
 }
+
+#ifdef KINETRA_WITH_PLOT
+int plotCommand(const std::vector<std::string>& args, std::ostream& err) {
+    PlotOptions plot;
+    RunOptions options;
+    try {
+        plot = parsePlotOptions(args);
+        options = parseRunOptions(plot.runArgs);
+    } catch (const UsageError& e) {
+        return usageFailure(err, e.message);
+    }
+    try {
+        const auto run = computeRun(options);
+        std::string error;
+        if (!writePlot(*run, speciesNames(options), plot, &error)) throw std::runtime_error(error);
+    } catch (const std::exception& e) {
+        err << "error: " << e.what() << "\n";
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+#else
+int plotCommand(const std::vector<std::string>&, std::ostream& err) {
+    return usageFailure(err, "plot needs the build with Qt");
+}
+#endif
 
 }  // namespace kinetra::cli

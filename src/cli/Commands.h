@@ -21,5 +21,7 @@ std::string usageText();
 
 int structuresCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+/// Writes a picture file and prints nothing on standard output; exit 2 in a build without Qt.
+int plotCommand(const std::vector<std::string>& args, std::ostream& err);
 
 }  // namespace kinetra::cli

@@ -55,6 +55,8 @@ bool setFlag(RunOptions& options, const std::string& arg, bool& outputChosen) {
 
 }  // namespace
 
+bool isRunValueOption(const std::string& arg) { return valueOptions().count(arg) != 0; }
+
 JobSource parseJobSource(const std::string& text) {
     const auto colon = text.rfind(':');
     if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return {text, {}};

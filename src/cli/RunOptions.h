@@ -33,6 +33,9 @@ struct RunOptions {
 /// Throws UsageError for an unknown option, a missing value or a number that does not read.
 RunOptions parseRunOptions(const std::vector<std::string>& args);
 
+/// True for an option of `run` that takes the next argument as its value ("--title" ...).
+bool isRunValueOption(const std::string& arg);
+
 /// "FILE:N" takes job N when N is all digits; any other text is a plain path.
 JobSource parseJobSource(const std::string& text);
 

@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     }
     if (command == "structures") return structuresCommand(args, std::cout, std::cerr);
     if (command == "run") return runCommand(args, std::cout, std::cerr);
+    if (command == "plot") return plotCommand(args, std::cerr);
     std::cerr << "error: unknown command '" << command << "'\n\n" << usageText();
     return kExitUsage;
 }

@@ -202,6 +202,84 @@ TEST(CliRun, failuresNameTheirCauseAndPrintNothing) {
     }
 }
 
+std::vector<std::string> s1PlotArgs(const std::string& out) {
+    auto args = s1Args();
+    args.front() = "plot";
+    args.insert(args.end(), {"--out", out});
+    return args;
+}
+
+#ifdef KINETRA_WITH_PLOT
+// The pixels-per-metre of a PNG's pHYs chunk, or 0 when it has none.
+unsigned pngPixelsPerMetre(const std::string& png) {
+    const auto at = png.find("pHYs");
+    if (at == std::string::npos || at + 8 > png.size()) return 0;
+    unsigned value = 0;
+    for (std::size_t i = at + 4; i < at + 8; ++i) value = value << 8 | static_cast<unsigned char>(png[i]);
+    return value;
+}
+
+TEST(CliPlot, writesSvgOrPngByTheSuffixAndPrintsNothing) {
+    const fs::path dir = fs::temp_directory_path() / ("kinetra-cli-plot-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const auto svg = runCli(s1PlotArgs((dir / "step.svg").string()));
+    EXPECT_EQ(svg.status, 0) << svg.err;
+    EXPECT_EQ(svg.out, "");
+    EXPECT_EQ(svg.err, "");
+    const std::string text = slurp(dir / "step.svg");
+    EXPECT_NE(text.find("<svg"), std::string::npos);
+    EXPECT_NE(text.find("16.12"), std::string::npos);  // the Gibbs energy of activation
+    EXPECT_NE(text.find("s1_ts1_freq.out"), std::string::npos);
+
+    auto args = s1PlotArgs((dir / "eckart.PNG").string());
+    args.insert(args.end(), {"--picture", "eckart"});
+    const auto png = runCli(args);
+    EXPECT_EQ(png.status, 0) << png.err;
+    const std::string bytes = slurp(dir / "eckart.PNG");
+    EXPECT_EQ(bytes.rfind("\x89PNG\r\n\x1a\n", 0), 0u);
+    EXPECT_EQ(pngPixelsPerMetre(bytes), 11811u);  // 300 dpi
+    fs::remove_all(dir);
+}
+
+TEST(CliPlot, anUnwritableFileOrAFailedRunExitsOne) {
+    const auto unwritable = runCli(s1PlotArgs("/no/such/folder/step.png"));
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_EQ(unwritable.err.rfind("error: ", 0), 0u) << unwritable.err;
+    EXPECT_NE(unwritable.err.find("/no/such/folder/step.png"), std::string::npos) << unwritable.err;
+
+    const fs::path out = fs::temp_directory_path() / ("kinetra-cli-unused-" + std::to_string(::getpid()) + ".svg");
+    const auto failed = runCli({"plot", "--ts", dataFile("missing.log"), "--out", out.string()});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.err.find("missing.log"), std::string::npos) << failed.err;
+    EXPECT_FALSE(fs::exists(out));
+}
+#endif
+
+TEST(CliPlot, badCommandLinesExitTwo) {
+    const struct {
+        std::vector<std::string> args;
+        const char* inError;
+    } cases[] = {
+#ifdef KINETRA_WITH_PLOT
+        {{"plot", "--ts", "ts.log"}, "plot needs --out"},
+        {{"plot", "--out"}, "--out needs a value"},
+        {{"plot", "--out", "step.jpg"}, "does not end in .svg or .png"},
+        {{"plot", "--out", "step.svg", "--picture", "sideways"}, "--picture takes profile, eckart or both"},
+        {{"plot", "--out", "step.svg", "--panels"}, "plot writes a picture"},
+        {{"plot", "--out", "step.svg", "--bogus"}, "--bogus"},
+#else
+        {{"plot", "--out", "step.svg"}, "plot needs the build with Qt"},
+#endif
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.inError);
+        const auto result = runCli(c.args);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find(c.inError), std::string::npos) << result.err;
+    }
+}
+
 TEST(CliJobSource, aSuffixCountsOnlyWhenItIsAllDigits) {
     const struct {
         const char* text;
