@@ -69,6 +69,11 @@ void Kinetra::menu() {
                      [this] { guarded([this] { on_save(); }); });
     QObject::connect(file->addAction(QStringLiteral("Exit")), &QAction::triggered, master,
                      [] { QCoreApplication::quit(); });
+    QMenu* view = bar->addMenu(QStringLiteral("View"));
+    QAction* profile = view->addAction(QStringLiteral("Energy profile..."));
+    profile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    QObject::connect(profile, &QAction::triggered, master,
+                     [this] { guarded([this] { energy_profile(); }); });
     QMenu* help = bar->addMenu(QStringLiteral("help"));
     QObject::connect(help->addAction(QStringLiteral("About")), &QAction::triggered, master,
                      [this] { guarded([this] { about(); }); });
@@ -106,6 +111,16 @@ void Kinetra::isdiffusion() {
                              static_cast<QWidget*>(solvent)})
         control->setEnabled(on);
     theme::setComboFieldBackground(on ? QStringLiteral("white") : QStringLiteral("#f0f0f0"));
+}
+
+void Kinetra::energy_profile() {
+    if (!profileWindow) {
+        profileWindow = new EnergyProfileWindow(master);
+        profileWindow->setRuns(pictures);
+    }
+    profileWindow->show();
+    profileWindow->raise();
+    profileWindow->activateWindow();
 }
 
 void Kinetra::about() {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "EnergyProfileWindow.h"
 #include "EntradaDato.h"
 #include "kinetics/Ejecucion.h"
 
@@ -58,8 +59,13 @@ public:
     /// Any error is reported on standard error and leaves an earlier file as it was.
     void on_save();
     void about();
+    /// View > Energy profile...: opens the pictures' window, or raises it when it is open.
+    void energy_profile();
 
     std::vector<std::unique_ptr<Ejecucion>> Ejecuciones;
+    /// What each run of `Ejecuciones` draws, with the file names of its species.
+    std::vector<PlotRun> pictures;
+    QPointer<EnergyProfileWindow> profileWindow;
 
     QPointer<QMainWindow> master;
     QFrame* content = nullptr;  // 1200 x 605, wider and taller than the window it sits in

@@ -1,7 +1,8 @@
 // The run button: build one run from the window, compute it, show it, keep it.
 
-#include <QComboBox>
 #include <QButtonGroup>
+#include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -14,6 +15,12 @@
 namespace kinetra {
 
 namespace {
+
+// The file a row's structure came from, without its folder; empty for an empty row.
+std::string speciesName(const EntradaDato* row) {
+    if (!row->get_Estructura_Seleccionada()) return {};
+    return QFileInfo(row->filename).fileName().toStdString();
+}
 
 double boxNumber(const QLineEdit* box) { return parseBoxNumber(box->text().toStdString()); }
 
@@ -47,14 +54,20 @@ void Kinetra::run_calc() {
     const std::string first = firstPanelBlock(*calculation);
     const std::string second = secondPanelBlock(*calculation);
     const QString coefficient = QString::fromStdString(twoDecimalText(calculation->CalcularTunel.G));
+    PlotRun picture = plotRun(
+        *calculation, {speciesName(React_1), speciesName(React_2), speciesName(trasition_rate),
+                       speciesName(Product_1), speciesName(product_2)});
     Ejecuciones.reserve(Ejecuciones.size() + 1);
+    pictures.reserve(pictures.size() + 1);
 
     appendAtEnd(salida, first);
     appendAtEnd(salida2, second);
     Ejecuciones.push_back(std::move(calculation));
+    pictures.push_back(std::move(picture));
     Tunneling->setEnabled(true);
     Tunneling->setText(coefficient);
     Tunneling->setEnabled(false);
+    if (profileWindow) profileWindow->setRuns(pictures);
 }
 
 }  // namespace kinetra

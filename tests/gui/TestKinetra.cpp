@@ -54,7 +54,7 @@ class TestKinetra : public QObject {
 private slots:
     void startsWithItsDefaults();
     void diffusionControlsAndRowsStartEmpty();
-    void menuBarHoldsFileAndHelp();
+    void menuBarHoldsFileViewAndHelp();
     void withAParentIsASecondaryWindow();
     void sectionsSitWhereTheLayoutPutsThem();
     void laterSectionsLieOnTop();
@@ -127,7 +127,7 @@ void TestKinetra::diffusionControlsAndRowsStartEmpty() {
     }
 }
 
-void TestKinetra::menuBarHoldsFileAndHelp() {
+void TestKinetra::menuBarHoldsFileViewAndHelp() {
     Kinetra window;
     QStringList layout;
     for (QAction* menuAction : window.master->menuBar()->actions()) {
@@ -135,7 +135,7 @@ void TestKinetra::menuBarHoldsFileAndHelp() {
         for (QAction* action : menuAction->menu()->actions())
             layout << QStringLiteral("  ") + action->text();
     }
-    QCOMPARE(layout, (QStringList{"File", "  Save", "  Exit", "help", "  About"}));
+    QCOMPARE(layout, (QStringList{"File", "  Save", "  Exit", "View", "  Energy profile...", "help", "  About"}));
 }
 
 void TestKinetra::withAParentIsASecondaryWindow() {
