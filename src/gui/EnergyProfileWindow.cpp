@@ -46,6 +46,14 @@ QString withSuffix(const QString& path, const QString& filter) {
                                                        : QStringLiteral(".png"));
 }
 
+// The busy cursor while a picture is drawn, put back however the drawing ends.
+struct WaitCursor {
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
 template <class Control>
 Control* themed(Control* control) {
     theme::markThemed(control);
@@ -189,8 +197,13 @@ void EnergyProfileWindow::exportPicture() {
     if (chosen.isEmpty()) return;
     const QString path = withSuffix(chosen, filter);
     QString error;
-    if (!kinetra::exportPicture(path, runs_[static_cast<std::size_t>(index)], picture,
-                                profileOptions(), &error)) {
+    bool written = false;
+    {
+        const WaitCursor wait;  // a 300 dpi PNG takes a good part of a second
+        written = kinetra::exportPicture(path, runs_[static_cast<std::size_t>(index)], picture,
+                                         profileOptions(), &error);
+    }
+    if (!written) {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Export failed"),
                         QStringLiteral("The picture was not saved.\n\n%1").arg(error),
                         QMessageBox::Ok, this);
@@ -204,6 +217,7 @@ void EnergyProfileWindow::copyPicture() {
     const PlotRun& run = runs_[static_cast<std::size_t>(index)];
     const Picture picture = currentPicture();
     const QSizeF size = exportSize(picture);
+    const WaitCursor wait;
     auto* data = new QMimeData;
     data->setImageData(renderImage(run, picture, profileOptions(), size, kClipboardDpi));
     data->setData(QStringLiteral("image/svg+xml"), renderSvg(run, picture, profileOptions(), size));

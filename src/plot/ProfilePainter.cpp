@@ -210,7 +210,7 @@ Vertical fitVertical(const std::vector<Series>& shown, const Frame& f, double na
     }
     Vertical v;
     double padTop = lineHeight(f.fonts.label) + f.gap;
-    const double padBottom = namesBelow + 2.0 * f.gap;
+    const double padBottom = namesBelow + 3.0 * f.gap;  // the names sit 2 gaps under the level, 1 over the axis
     for (int pass = 0; pass < 8; ++pass) {
         const double top = f.plot.top() + padTop;
         v.map = {high, low, top, std::max(top + 1.0, f.plot.bottom() - padBottom)};
