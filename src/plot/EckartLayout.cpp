@@ -158,13 +158,6 @@ std::vector<BlockLine> layoutBlock(const EckartFrame& f, const std::vector<QStri
     return block;
 }
 
-double widestTickLabel(const Ticks& ticks, const QFont& font) {
-    double widest = 0.0;
-    for (const double t : ticks.values)
-        widest = std::max(widest, textWidth(font, tickText(t, ticks.decimals)));
-    return widest;
-}
-
 }  // namespace
 
 EckartLayout layoutEckart(const QRectF& area, const EckartPicture& eckart,
@@ -178,7 +171,7 @@ EckartLayout layoutEckart(const QRectF& area, const EckartPicture& eckart,
     for (int pass = 0; pass < 4; ++pass) {
         layout.frame = makeFrame(area, fonts, tickWidth, columnW);
         layout.maps = makeMaps(eckart, layout.frame, integrand);
-        const double needed = widestTickLabel(layout.maps.energyTicks, fonts.tick);
+        const double needed = widestTickText(layout.maps.energyTicks, fonts.tick);
         if (needed <= tickWidth) break;
         tickWidth = needed;
     }

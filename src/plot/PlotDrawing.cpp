@@ -119,6 +119,12 @@ Ticks niceTicks(double low, double high, int maxCount) {
 
 QString tickText(double value, int decimals) { return plotNumberText(value, decimals); }
 
+double widestTickText(const Ticks& ticks, const QFont& font) {
+    double widest = 0.0;
+    for (const double t : ticks.values) widest = std::max(widest, textWidth(font, tickText(t, ticks.decimals)));
+    return widest;
+}
+
 }  // namespace kinetra::plot
 
 namespace kinetra {

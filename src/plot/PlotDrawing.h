@@ -69,6 +69,8 @@ struct Ticks {
 Ticks niceTicks(double low, double high, int maxCount);
 /// A tick value in fixed notation, independent of the C locale; never "-0".
 QString tickText(double value, int decimals);
+/// The width of the widest of `ticks`' labels in `font`.
+double widestTickText(const Ticks& ticks, const QFont& font);
 /// The smallest 1-2-5 number at or above `value` (> 0).
 double niceCeiling(double value);
 

@@ -254,12 +254,6 @@ Ticks energyTicks(const LinearMap& map, const Frame& f) {
     return niceTicks(map.valueAt(f.plot.bottom()), map.valueAt(f.plot.top()), std::max(count, 2));
 }
 
-double widestTick(const Ticks& ticks, const QFont& font) {
-    double widest = 0.0;
-    for (const double t : ticks.values) widest = std::max(widest, textWidth(font, tickText(t, ticks.decimals)));
-    return widest;
-}
-
 void drawEnergyAxis(QPainter& painter, const QRectF& area, const Frame& f, const Ticks& ticks,
                     const LinearMap& map, TextLog* log) {
     const double tickLength = 0.3 * lineHeight(f.fonts.tick);
@@ -364,7 +358,7 @@ void paintProfile(QPainter& painter, const QRectF& area, const PlotRun& run,
         f = makeFrame(area, legend, tickWidth);
         v = fitVertical(shown, f, namesHeight(run.profile, f));
         ticks = energyTicks(v.map, f);
-        const double needed = widestTick(ticks, f.fonts.tick);
+        const double needed = widestTickText(ticks, f.fonts.tick);
         if (needed <= tickWidth) break;
         tickWidth = needed;
     }
