@@ -206,6 +206,50 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{"deep", Picture::Eckart, {1600, 900}}),
     [](const ::testing::TestParamInfo<LayoutCase>& param) { return caseName(param.param); });
 
+// Runs at the edges of what the calculator accepts: levels a hundredth apart, a barrier of 200
+// kcal/mol, frequencies far from the usual. Each must draw inside its picture, without a hang.
+TEST(PlotEdges, extremeRunsStillDrawInsideThePicture) {
+    const struct {
+        const char* name;
+        double barrier, reaction, frequency;  // kcal/mol, kcal/mol, cm^-1 (negative)
+    } cases[] = {{"levels a hundredth apart", 0.01, 0.0, -50.0},
+                 {"a barrier of 200 kcal/mol", 200.0, -150.0, -3000.0},
+                 {"a low frequency", 5.0, -1.0, -50.0},
+                 {"a huge frequency", 5.0, -1.0, -1e7},
+                 {"products just under the top", 30.0, 29.9, -1500.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpeciesValues ts = kTransitionState;
+        SpeciesValues product = kProduct1;
+        const double reactants = kReact1.zpe + kReact2.zpe;
+        ts.zpe = ts.enthalpy = ts.freeEnergy = reactants + c.barrier * kHartree;
+        ts.imaginaryFrequency = c.frequency;
+        product.zpe = product.enthalpy = product.freeEnergy = reactants + c.reaction * kHartree;
+        SpeciesValues r1 = kReact1;
+        r1.enthalpy = r1.freeEnergy = r1.zpe;
+        SpeciesValues r2 = kReact2;
+        r2.enthalpy = r2.freeEnergy = r2.zpe;
+        std::shared_ptr<Ejecucion> run;
+        try {
+            run = ran(c.name, makeStructure(r1), makeStructure(r2), makeStructure(ts),
+                      makeStructure(product), nullptr);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "run failed: " << e.what();
+            continue;
+        }
+        const PlotRun plot = plotRun(*run, {"a.log", "b.log", "ts.log", "p.log", ""});
+        const QSize size(600, 380);
+        for (const Picture picture : {Picture::Profile, Picture::Eckart}) {
+            const TextLog log = paintedTexts(plot, picture, size);
+            ASSERT_FALSE(log.empty());
+            for (const auto& box : log)
+                EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(size)).contains(box.rect))
+                    << box.text.toStdString();
+        }
+        EXPECT_FALSE(renderSvg(plot, Picture::Both, {}, exportSize(Picture::Both)).isEmpty());
+    }
+}
+
 bool isSvg(const QByteArray& bytes) {
     QXmlStreamReader xml(bytes);
     bool svg = false;
