@@ -11,16 +11,17 @@ namespace {
 
 QString text(const std::string& s) { return QString::fromStdString(s); }
 
-// Each line of numbers as phrases that may go on lines of their own in a narrow column.
+// Each line of numbers as phrases that may go on lines of their own in a narrow column; G, U,
+// ALPH1 and ALPH2 read as the results panel writes them.
 std::vector<QStringList> resultPhrases(const EckartPicture& e) {
     const long long percent = std::llround(100.0 * e.shareBelowTop());
     return {
         {QStringLiteral("T = ") + tickText(e.temperature, 2) + QStringLiteral(" K")},
         {QStringLiteral("ν‡ = ") + tickText(e.frequency, 2) + QStringLiteral("i cm⁻¹")},
         {QStringLiteral("G = ") + text(twoDecimalText(e.G))},
-        {QStringLiteral("U = ") + text(threeDecimalText(e.U))},
-        {QStringLiteral("α1 = ") + text(threeDecimalText(e.ALPH1))},
-        {QStringLiteral("α2 = ") + text(threeDecimalText(e.ALPH2))},
+        {QStringLiteral("U = ") + text(twoDecimalText(e.U))},
+        {QStringLiteral("ALPH1 = ") + text(twoDecimalText(e.ALPH1))},
+        {QStringLiteral("ALPH2 = ") + text(twoDecimalText(e.ALPH2))},
         {QStringLiteral("below the top:"), text(wholeNumberText(percent)) + QStringLiteral(" % of the rate")},
     };
 }

@@ -116,15 +116,16 @@ TEST(PlotProfile, switchedOffSeriesLeaveTheirLevelsAndLegendOut) {
     EXPECT_FALSE(withZpe.contains("Enthalpy"));
 }
 
+// The calculator's numbers read as the results panel writes them, so the two can be matched.
 TEST(PlotEckart, showsTheCalculatorsNumbersAndTheBarrierTop) {
     const PlotRun run = s1();
     ASSERT_TRUE(run.eckart);
     const QString all = textsOf(paintedTexts(run, Picture::Eckart, {960, 520})).join(" | ");
     for (const QString& expected :
          {QStringLiteral("G = ") + QString::fromStdString(twoDecimalText(run.eckart->G)),
-          QStringLiteral("U = ") + QString::fromStdString(threeDecimalText(run.eckart->U)),
-          QStringLiteral("α1 = ") + QString::fromStdString(threeDecimalText(run.eckart->ALPH1)),
-          QStringLiteral("α2 = ") + QString::fromStdString(threeDecimalText(run.eckart->ALPH2)),
+          QStringLiteral("U = ") + QString::fromStdString(twoDecimalText(run.eckart->U)),
+          QStringLiteral("ALPH1 = ") + QString::fromStdString(twoDecimalText(run.eckart->ALPH1)),
+          QStringLiteral("ALPH2 = ") + QString::fromStdString(twoDecimalText(run.eckart->ALPH2)),
           QStringLiteral("top ") + plotNumberText(run.eckart->forwardBarrier, 2)})
         EXPECT_TRUE(all.contains(expected)) << expected.toStdString() << " in " << all.toStdString();
 }
