@@ -83,7 +83,6 @@ void PlotView::showMessage(const QString& text) {
 void PlotView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), Qt::white);
     lastTexts.clear();
     if (run_)
         paintPicture(painter, QRectF(rect()), *run_, picture, options_, &lastTexts);

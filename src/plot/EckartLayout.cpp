@@ -16,8 +16,8 @@ QString text(const std::string& s) { return QString::fromStdString(s); }
 std::vector<QStringList> resultPhrases(const EckartPicture& e) {
     const long long percent = std::llround(100.0 * e.shareBelowTop());
     return {
-        {QStringLiteral("T = ") + tickText(e.temperature, 2) + QStringLiteral(" K")},
-        {QStringLiteral("ν‡ = ") + tickText(e.frequency, 2) + QStringLiteral("i cm⁻¹")},
+        {QStringLiteral("T = ") + plotNumberText(e.temperature, 2) + QStringLiteral(" K")},
+        {QStringLiteral("ν‡ = ") + plotNumberText(e.frequency, 2) + QStringLiteral("i cm⁻¹")},
         {QStringLiteral("G = ") + text(twoDecimalText(e.G))},
         {QStringLiteral("U = ") + text(twoDecimalText(e.U))},
         {QStringLiteral("ALPH1 = ") + text(twoDecimalText(e.ALPH1))},

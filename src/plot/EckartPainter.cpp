@@ -28,7 +28,7 @@ void drawTicksAlong(QPainter& painter, const EckartFrame& f, const Ticks& ticks,
         const double x = map(t);
         painter.setPen(QPen(kInk, 1.0));
         painter.drawLine(QPointF(x, edgeY), QPointF(x, edgeY + sign * f.tickLength));
-        const QString text = tickText(t, ticks.decimals);
+        const QString text = plotNumberText(t, ticks.decimals);
         drawText(painter, f.fonts.tick, kInk,
                  textBox(f.fonts.tick, text, {x, edgeY + sign * (f.tickLength + 1.0)},
                          Qt::AlignHCenter | (above ? Qt::AlignBottom : Qt::AlignTop)),
@@ -38,25 +38,13 @@ void drawTicksAlong(QPainter& painter, const EckartFrame& f, const Ticks& ticks,
 
 void drawEnergyAxis(QPainter& painter, const QRectF& area, const EckartFrame& f,
                     const EckartMaps& m, TextLog* log) {
-    for (const double t : m.energyTicks.values) {
-        const double y = m.energy(t);
-        painter.setPen(QPen(kGrid, 1.0));
-        painter.drawLine(QPointF(f.left.left(), y), QPointF(f.left.right(), y));
-        painter.drawLine(QPointF(f.right.left(), y), QPointF(f.right.right(), y));
-        painter.setPen(QPen(kInk, 1.0));
-        painter.drawLine(QPointF(f.left.left() - f.tickLength, y), QPointF(f.left.left(), y));
-        const QString text = tickText(t, m.energyTicks.decimals);
-        drawText(painter, f.fonts.tick, kInk,
-                 textBox(f.fonts.tick, text, {f.left.left() - f.tickLength - 2.0, y},
-                         Qt::AlignRight | Qt::AlignVCenter),
-                 text, log);
-    }
+    drawEnergyTicks(painter, f.fonts.tick, m.energyTicks, m.energy, f.left.left(), f.tickLength,
+                    {f.left, f.right}, log);
     const double h = lineHeight(f.fonts.label);
-    QString title;
-    for (const char* candidate : {"Energy, ZPE-corrected (kcal/mol)", "Energy (kcal/mol)", "kcal/mol"}) {
-        title = QString::fromUtf8(candidate);
-        if (textWidth(f.fonts.label, title) <= f.left.height()) break;
-    }
+    const QString title = fittingWording(f.fonts.label,
+                                         {QStringLiteral("Energy, ZPE-corrected (kcal/mol)"),
+                                          QStringLiteral("Energy (kcal/mol)"), QStringLiteral("kcal/mol")},
+                                         f.left.height());
     drawVerticalText(painter, f.fonts.label, kInk, {area.left() + f.pad + h / 2.0, f.left.center().y()},
                      title, log);
 }
@@ -64,13 +52,8 @@ void drawEnergyAxis(QPainter& painter, const QRectF& area, const EckartFrame& f,
 // A title centred under or over a panel; the shorter wording where the longer does not fit.
 void drawPanelTitle(QPainter& painter, const EckartFrame& f, const QRectF& panel,
                     const QStringList& wordings, double y, Qt::Alignment vertical, TextLog* log) {
-    QString title = wordings.back();
-    for (const auto& w : wordings)
-        if (textWidth(f.fonts.label, w) <= panel.width()) {
-            title = w;
-            break;
-        }
-    title = elided(f.fonts.label, title, panel.width());
+    const QString title = elided(f.fonts.label, fittingWording(f.fonts.label, wordings, panel.width()),
+                                 panel.width());
     drawText(painter, f.fonts.label, kInk,
              textBox(f.fonts.label, title, {panel.center().x(), y}, Qt::AlignHCenter | vertical),
              title, log);
@@ -114,7 +97,7 @@ std::vector<LevelLabel> drawLevels(QPainter& painter, const EckartFrame& f, cons
     const double yTop = m.energy(e.forwardBarrier);
     const double inset = f.gap + 1.0;
     std::vector<LevelLabel> labels = {
-        {QStringLiteral("top ") + tickText(e.forwardBarrier, 2), {f.left.left() + inset, yTop - 1.0},
+        {QStringLiteral("top ") + plotNumberText(e.forwardBarrier, 2), {f.left.left() + inset, yTop - 1.0},
          Qt::AlignLeft | Qt::AlignBottom}};
     const struct {
         const char* name;
@@ -127,7 +110,7 @@ std::vector<LevelLabel> drawLevels(QPainter& painter, const EckartFrame& f, cons
         const Qt::Alignment side = level.atLeft ? Qt::AlignLeft : Qt::AlignRight;
         if (y > f.left.bottom()) {
             labels.push_back({QString::fromLatin1(level.name) + QStringLiteral(" at ") +
-                                  tickText(level.value, 2) + QStringLiteral(" ↓"),
+                                  plotNumberText(level.value, 2) + QStringLiteral(" ↓"),
                               {x, f.left.bottom() - 1.0}, side | Qt::AlignBottom});
             continue;
         }
@@ -233,11 +216,7 @@ void paintEckart(QPainter& painter, const QRectF& area, const EckartPicture& eck
     drawRightCurves(painter, f, layout.maps, eckart, integrand);
     drawLevelLabels(painter, f, labels, log);
     drawBlock(painter, layout, log);
-    const QString title = elided(f.fonts.title, heading, area.width() - 2.0 * f.pad);
-    drawText(painter, f.fonts.title, kInk,
-             textBox(f.fonts.title, title, {area.center().x(), area.top() + f.pad},
-                     Qt::AlignHCenter | Qt::AlignTop),
-             title, log);
+    drawHeading(painter, f.fonts.title, area, f.pad, heading, log);
     painter.restore();
 }
 

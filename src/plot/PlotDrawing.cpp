@@ -6,6 +6,27 @@
 #include <charconv>
 #include <cmath>
 
+namespace kinetra {
+
+QString plotNumberText(double value, int decimals) {
+    if (!std::isfinite(value)) return std::isnan(value) ? QStringLiteral("nan")
+                                                        : value > 0 ? QStringLiteral("inf")
+                                                                    : QStringLiteral("-inf");
+    // Room for the widest double in fixed notation (309 digits) with its decimals.
+    char buffer[400];
+    const auto out = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                   std::chars_format::fixed, std::clamp(decimals, 0, 17));
+    if (out.ec != std::errc()) return QStringLiteral("?");
+    QString text = QString::fromLatin1(buffer, static_cast<int>(out.ptr - buffer));
+    const bool allZero = std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c == u'-' || c == u'0' || c == u'.';
+    });
+    if (allZero && text.startsWith(u'-')) text.remove(0, 1);
+    return text;
+}
+
+}  // namespace kinetra
+
 namespace kinetra::plot {
 namespace {
 
@@ -72,6 +93,20 @@ void drawVerticalText(QPainter& painter, const QFont& font, const QColor& colour
     if (log) log->push_back({text, QRectF(centre.x() - h / 2.0, centre.y() - w / 2.0, h, w)});
 }
 
+QString fittingWording(const QFont& font, const QStringList& wordings, double width) {
+    for (const auto& w : wordings)
+        if (textWidth(font, w) <= width) return w;
+    return wordings.back();
+}
+
+void drawHeading(QPainter& painter, const QFont& font, const QRectF& area, double pad,
+                 const QString& heading, TextLog* log) {
+    const QString title = elided(font, heading, area.width() - 2.0 * pad);
+    drawText(painter, font, kInk,
+             textBox(font, title, {area.center().x(), area.top() + pad}, Qt::AlignHCenter | Qt::AlignTop),
+             title, log);
+}
+
 QString elided(const QFont& font, const QString& text, double width) {
     if (textWidth(font, text) <= width) return text;
     const QFontMetricsF metrics(font);
@@ -117,38 +152,11 @@ Ticks niceTicks(double low, double high, int maxCount) {
     return ticks;
 }
 
-QString tickText(double value, int decimals) { return plotNumberText(value, decimals); }
-
 double widestTickText(const Ticks& ticks, const QFont& font) {
     double widest = 0.0;
-    for (const double t : ticks.values) widest = std::max(widest, textWidth(font, tickText(t, ticks.decimals)));
+    for (const double t : ticks.values) widest = std::max(widest, textWidth(font, plotNumberText(t, ticks.decimals)));
     return widest;
 }
-
-}  // namespace kinetra::plot
-
-namespace kinetra {
-
-QString plotNumberText(double value, int decimals) {
-    if (!std::isfinite(value)) return std::isnan(value) ? QStringLiteral("nan")
-                                                        : value > 0 ? QStringLiteral("inf")
-                                                                    : QStringLiteral("-inf");
-    // Room for the widest double in fixed notation (309 digits) with its decimals.
-    char buffer[400];
-    const auto out = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                   std::chars_format::fixed, std::clamp(decimals, 0, 17));
-    if (out.ec != std::errc()) return QStringLiteral("?");
-    QString text = QString::fromLatin1(buffer, static_cast<int>(out.ptr - buffer));
-    const bool allZero = std::all_of(text.begin(), text.end(), [](QChar c) {
-        return c == u'-' || c == u'0' || c == u'.';
-    });
-    if (allZero && text.startsWith(u'-')) text.remove(0, 1);
-    return text;
-}
-
-}  // namespace kinetra
-
-namespace kinetra::plot {
 
 double LinearMap::operator()(double value) const {
     return pixel0 + (value - value0) * (pixel1 - pixel0) / (value1 - value0);
@@ -170,6 +178,22 @@ void drawSwatch(QPainter& painter, const QRectF& swatch, const LegendEntry& entr
     const double y = swatch.center().y();
     painter.drawLine(QPointF(swatch.left(), y), QPointF(swatch.right(), y));
     painter.restore();
+}
+
+void drawEnergyTicks(QPainter& painter, const QFont& font, const Ticks& ticks,
+                     const LinearMap& map, double axisX, double tickLength,
+                     const std::vector<QRectF>& panels, TextLog* log) {
+    for (const double t : ticks.values) {
+        const double y = map(t);
+        painter.setPen(QPen(kGrid, 1.0));
+        for (const auto& panel : panels) painter.drawLine(QPointF(panel.left(), y), QPointF(panel.right(), y));
+        painter.setPen(QPen(kInk, 1.0));
+        painter.drawLine(QPointF(axisX - tickLength, y), QPointF(axisX, y));
+        const QString text = plotNumberText(t, ticks.decimals);
+        drawText(painter, font, kInk,
+                 textBox(font, text, {axisX - tickLength - 2.0, y}, Qt::AlignRight | Qt::AlignVCenter),
+                 text, log);
+    }
 }
 
 bool overlapsAny(const QRectF& box, const std::vector<QRectF>& placed) {

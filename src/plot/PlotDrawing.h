@@ -53,6 +53,11 @@ void drawText(QPainter& painter, const QFont& font, const QColor& colour, const 
 /// Draws `text` turned a quarter anticlockwise, centred on `centre`; logs the turned box.
 void drawVerticalText(QPainter& painter, const QFont& font, const QColor& colour, QPointF centre,
                       const QString& text, TextLog* log);
+/// The first of `wordings` that fits `width` in `font`, else the last.
+QString fittingWording(const QFont& font, const QStringList& wordings, double width);
+/// A picture's heading, centred at the top of `area` under a margin of `pad`, elided to fit.
+void drawHeading(QPainter& painter, const QFont& font, const QRectF& area, double pad,
+                 const QString& heading, TextLog* log);
 /// `text` shortened with an ellipsis in the middle to fit `width`.
 QString elided(const QFont& font, const QString& text, double width);
 
@@ -67,8 +72,6 @@ struct Ticks {
     int decimals = 0;
 };
 Ticks niceTicks(double low, double high, int maxCount);
-/// A tick value in fixed notation, independent of the C locale; never "-0".
-QString tickText(double value, int decimals);
 /// The width of the widest of `ticks`' labels in `font`.
 double widestTickText(const Ticks& ticks, const QFont& font);
 /// The smallest 1-2-5 number at or above `value` (> 0).
@@ -83,6 +86,12 @@ struct LinearMap {
     double operator()(double value) const;
     double valueAt(double pixel) const;
 };
+
+/// Energy ticks on a vertical axis at `axisX`: a grid line across each of `panels`, a tick mark
+/// of `tickLength` and its label to the left.
+void drawEnergyTicks(QPainter& painter, const QFont& font, const Ticks& ticks,
+                     const LinearMap& map, double axisX, double tickLength,
+                     const std::vector<QRectF>& panels, TextLog* log);
 
 /// One legend entry: a short line (dashed or dotted by `style`) or, with `filled`, a filled box.
 struct LegendEntry {

@@ -64,7 +64,6 @@ QImage renderImage(const PlotRun& run, Picture picture, const ProfileOptions& op
     const int dotsPerMetre = static_cast<int>(std::lround(dpi / kMetresPerInch));
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
-    image.fill(Qt::white);
     QPainter painter(&image);
     painter.scale(scale, scale);
     paintPicture(painter, QRectF(QPointF(0.0, 0.0), size), run, picture, options);

@@ -138,7 +138,7 @@ std::vector<ValueLabel> columnLabels(const std::vector<Series>& shown, int colum
         const double value = levelValue(*s.values, column);
         if (!std::isfinite(value)) continue;
         lines.push_back(map(value));
-        const QString text = tickText(value, 2);
+        const QString text = plotNumberText(value, 2);
         const auto same = std::find_if(labels.begin(), labels.end(),
                                        [&text](const ValueLabel& l) { return l.text == text; });
         if (same != labels.end()) {
@@ -256,25 +256,14 @@ Ticks energyTicks(const LinearMap& map, const Frame& f) {
 
 void drawEnergyAxis(QPainter& painter, const QRectF& area, const Frame& f, const Ticks& ticks,
                     const LinearMap& map, TextLog* log) {
-    const double tickLength = 0.3 * lineHeight(f.fonts.tick);
-    for (const double t : ticks.values) {
-        const double y = map(t);
-        painter.setPen(QPen(kGrid, 1.0));
-        painter.drawLine(QPointF(f.plot.left(), y), QPointF(f.plot.right(), y));
-        painter.setPen(QPen(kInk, 1.0));
-        painter.drawLine(QPointF(f.plot.left() - tickLength, y), QPointF(f.plot.left(), y));
-        const QString text = tickText(t, ticks.decimals);
-        drawText(painter, f.fonts.tick, kInk,
-                 textBox(f.fonts.tick, text, {f.plot.left() - tickLength - 2.0, y},
-                         Qt::AlignRight | Qt::AlignVCenter),
-                 text, log);
-    }
+    drawEnergyTicks(painter, f.fonts.tick, ticks, map, f.plot.left(), 0.3 * lineHeight(f.fonts.tick),
+                    {f.plot}, log);
     painter.setPen(QPen(kInk, 1.0));
     painter.drawLine(f.plot.topLeft(), f.plot.bottomLeft());
     painter.drawLine(f.plot.bottomLeft(), f.plot.bottomRight());
     const double h = lineHeight(f.fonts.label);
-    QString title = QStringLiteral("Energy (kcal/mol)");
-    if (textWidth(f.fonts.label, title) > f.plot.height()) title = QStringLiteral("kcal/mol");
+    const QString title = fittingWording(
+        f.fonts.label, {QStringLiteral("Energy (kcal/mol)"), QStringLiteral("kcal/mol")}, f.plot.height());
     drawVerticalText(painter, f.fonts.label, kInk, {area.left() + f.pad + h / 2.0, f.plot.center().y()},
                      title, log);
     const QString across = QStringLiteral("Reaction coordinate");
@@ -328,11 +317,7 @@ void drawNames(QPainter& painter, const Frame& f, const EnergyProfile& profile,
 void drawHeadingAndLegend(QPainter& painter, const QRectF& area, const Frame& f,
                           const QString& heading, const std::vector<LegendEntry>& legend,
                           TextLog* log) {
-    const QString title = elided(f.fonts.title, heading, area.width() - 2.0 * f.pad);
-    drawText(painter, f.fonts.title, kInk,
-             textBox(f.fonts.title, title, {area.center().x(), area.top() + f.pad},
-                     Qt::AlignHCenter | Qt::AlignTop),
-             title, log);
+    drawHeading(painter, f.fonts.title, area, f.pad, heading, log);
     std::vector<QRectF> swatches;
     std::vector<QRectF> boxes;
     layoutLegend(legend, f.fonts.tick, {area.center().x(), f.legendTop}, area.width() - 2.0 * f.pad,

@@ -344,7 +344,7 @@ TEST(PlotText, ticksAreRoundStepsInsideTheRange) {
         for (const double t : ticks.values) {
             EXPECT_GE(t, c.low - 1e-12);
             EXPECT_LE(t, c.high + 1e-12);
-            EXPECT_NE(plot::tickText(t, ticks.decimals), "-0");
+            EXPECT_NE(plotNumberText(t, ticks.decimals), "-0");
         }
     }
 }
