@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "CK/EckartPicture.h"
+#include "report/EckartPicture.h"
 #include "CK/tst.h"
 #include "kinetics/Ejecucion.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "kinetics/EnergyProfile.h"
+#include "report/EnergyProfile.h"
 
 namespace kinetra {
 class Ejecucion;

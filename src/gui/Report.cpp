@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "Kinetra.h"
-#include "text/RunText.h"
+#include "report/RunText.h"
 
 namespace kinetra {
 

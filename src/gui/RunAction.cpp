@@ -10,7 +10,7 @@
 #include "Kinetra.h"
 #include "text/BoxNumber.h"
 #include "text/NumberText.h"
-#include "text/RunText.h"
+#include "report/RunText.h"
 
 namespace kinetra {
 

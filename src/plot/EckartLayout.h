@@ -7,7 +7,7 @@
 #include <QString>
 #include <vector>
 
-#include "CK/EckartPicture.h"
+#include "report/EckartPicture.h"
 #include "PlotDrawing.h"
 
 namespace kinetra::plot {

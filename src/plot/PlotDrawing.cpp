@@ -6,23 +6,12 @@
 #include <charconv>
 #include <cmath>
 
+#include "report/PlotText.h"
+
 namespace kinetra {
 
 QString plotNumberText(double value, int decimals) {
-    if (!std::isfinite(value)) return std::isnan(value) ? QStringLiteral("nan")
-                                                        : value > 0 ? QStringLiteral("inf")
-                                                                    : QStringLiteral("-inf");
-    // Room for the widest double in fixed notation (309 digits) with its decimals.
-    char buffer[400];
-    const auto out = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                   std::chars_format::fixed, std::clamp(decimals, 0, 17));
-    if (out.ec != std::errc()) return QStringLiteral("?");
-    QString text = QString::fromLatin1(buffer, static_cast<int>(out.ptr - buffer));
-    const bool allZero = std::all_of(text.begin(), text.end(), [](QChar c) {
-        return c == u'-' || c == u'0' || c == u'.';
-    });
-    if (allZero && text.startsWith(u'-')) text.remove(0, 1);
-    return text;
+    return QString::fromStdString(fixedDecimalText(value, decimals));
 }
 
 }  // namespace kinetra

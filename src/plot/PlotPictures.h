@@ -12,8 +12,8 @@
 #include <optional>
 #include <vector>
 
-#include "CK/EckartPicture.h"
-#include "kinetics/EnergyProfile.h"
+#include "report/EckartPicture.h"
+#include "report/EnergyProfile.h"
 
 class QPainter;
 

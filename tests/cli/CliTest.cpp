@@ -16,7 +16,7 @@
 #include "RunOptions.h"
 #include "kinetics/Ejecucion.h"
 #include "read_log_gaussian/read_log_gaussian.h"
-#include "text/RunText.h"
+#include "report/RunText.h"
 
 namespace kinetra {
 namespace {

@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "KinetraFixture.h"
-#include "text/RunText.h"
+#include "report/RunText.h"
 
 using namespace kinetra;
 using namespace kinetra::test;

@@ -9,7 +9,7 @@
 
 #include "KinetraFixture.h"
 #include "text/NumberText.h"
-#include "text/RunText.h"
+#include "report/RunText.h"
 
 using namespace kinetra;
 using namespace kinetra::test;

@@ -137,7 +137,7 @@ tst::tst(std::optional<double> DELZPE, std::optional<double> BARRZPE, std::optio
 
 void tst::calculate(double DELZPE, double BARRZPE, double FREQ, double TEMP) {
     if (FREQ < 0.0)  // false for NaN and for -0.0
-        throw std::runtime_error("The frequency must not have a sign.");
+        throw EckartError("The frequency must not have a sign.");
     ALPH1 = checkedDiv(2.0 * kPi * BARRZPE * CAL, AV * HPLANCK * CLUZ * FREQ);
     ALPH2 = checkedDiv(2.0 * kPi * (BARRZPE - DELZPE) * CAL, AV * HPLANCK * CLUZ * FREQ);
     U = checkedDiv(HPLANCK * CLUZ * FREQ, BOLZ * TEMP);
@@ -146,7 +146,7 @@ void tst::calculate(double DELZPE, double BARRZPE, double FREQ, double TEMP) {
     } catch (const DomainFault&) {
         // A negative reduced barrier or temperature: the user's input, not the maths, is wrong.
         G = kNaN;
-        throw std::runtime_error("Energy barrier or imaginary frequency exceeded. Check it!");
+        throw EckartError("Energy barrier or imaginary frequency exceeded. Check it!");
     } catch (const NumericFault&) {
         G = kNaN;  // no half-summed coefficient is left behind
         throw;

@@ -6,7 +6,16 @@
 #include <optional>
 #include <string>
 
+#include "error/KinetraError.h"
+
 namespace kinetra {
+
+/// The calculator refuses its inputs: a signed frequency, or a barrier the Eckart model cannot
+/// take (a domain fault in the quadrature).
+class EckartError : public KinetraError {
+public:
+    using KinetraError::KinetraError;
+};
 
 class tst {
 public:
@@ -24,7 +33,7 @@ public:
         std::optional<double> FREQ = std::nullopt, std::optional<double> TEMP = std::nullopt);
 
     /// DELZPE and BARRZPE in kcal/mol, FREQ in cm^-1 without sign, TEMP in K.
-    /// Throws std::runtime_error for a signed frequency or (with G set to NaN) for a domain fault
+    /// Throws EckartError for a signed frequency or (with G set to NaN) for a domain fault
     /// in the quadrature; DivisionByZero and Overflow pass unchanged. NaN inputs never throw.
     /// Fields assigned before a failing step keep their new values; G is NaN after any fault
     /// inside the quadrature.

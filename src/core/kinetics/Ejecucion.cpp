@@ -84,12 +84,14 @@ Ejecucion::Ejecucion(std::string runTitle, EstructuraPtr react1, EstructuraPtr r
     PrintData = print_data;
 }
 
-double Ejecucion::visc() const {
+double Ejecucion::visc() const { return solventViscosity(solvent); }
+
+double solventViscosity(std::string_view solvent) {
     if (solvent == "Benzene") return 0.000604;
     if (solvent == "Gas phase (Air)") return 1.8e-05;
     if (solvent == "Pentyl ethanoate") return 0.000862;
     if (solvent == "Water") return 0.000891;
-    return kNaN;
+    return Ejecucion::kNaN;
 }
 
 void Ejecucion::run() {

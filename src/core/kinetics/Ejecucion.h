@@ -1,21 +1,30 @@
 #pragma once
 // One rate calculation: five structures and the options in, energies and the rate constant out.
 
+#include <array>
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "CK/tst.h"
+#include "error/KinetraError.h"
 #include "read_log_gaussian/Estructura.h"
 
 namespace kinetra {
 
 /// Raised when a run is built without a transition state.
-class exception_tunnel : public std::runtime_error {
+class exception_tunnel : public KinetraError {
 public:
-    explicit exception_tunnel(const std::string& text) : std::runtime_error(text), message(text) {}
+    explicit exception_tunnel(const std::string& text) : KinetraError(text), message(text) {}
     std::string message;
 };
+
+/// The solvents of the viscosity table, as a run names them.
+inline constexpr std::array<std::string_view, 4> kSolventNames = {"Benzene", "Gas phase (Air)",
+                                                                  "Pentyl ethanoate", "Water"};
+/// Viscosity in Pa s of a solvent of the table, matched exactly; NaN for any other name.
+double solventViscosity(std::string_view solvent);
 
 class Ejecucion {
 public:

@@ -6,11 +6,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "error/KinetraError.h"
+
 namespace kinetra {
 
-class NumericFault : public std::runtime_error {
+class NumericFault : public KinetraError {
 public:
-    using std::runtime_error::runtime_error;
+    using KinetraError::KinetraError;
 };
 class DivisionByZero : public NumericFault {
 public:

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "error/KinetraError.h"
 #include "text/NumberText.h"
 
 namespace kinetra {
@@ -19,9 +20,9 @@ namespace kinetra {
 class Estructura;
 
 /// A marked line without the number or field that its recogniser needs.
-class RecogniserError : public std::runtime_error {
+class RecogniserError : public KinetraError {
 public:
-    using std::runtime_error::runtime_error;
+    using KinetraError::KinetraError;
 };
 
 /// Which kinds of byte occur in a text, one bit per kind: each letter, the digit 1, the other

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "error/KinetraError.h"
 #include "read_log_gaussian/Estructura.h"
 
 namespace kinetra {
@@ -16,9 +17,9 @@ namespace kinetra {
 /// A read that failed: the file could not be opened or read, was not valid UTF-8, or a marked
 /// line lacked what its recogniser needs. The message names the file and, where there is one,
 /// the line number.
-class ReadError : public std::runtime_error {
+class ReadError : public KinetraError {
 public:
-    using std::runtime_error::runtime_error;
+    using KinetraError::KinetraError;
 };
 
 class read_log_gaussian {

@@ -5,11 +5,13 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "error/KinetraError.h"
+
 namespace kinetra {
 
-class BoxNumberError : public std::runtime_error {
+class BoxNumberError : public KinetraError {
 public:
-    using std::runtime_error::runtime_error;
+    using KinetraError::KinetraError;
 };
 
 /// Throws BoxNumberError for any other text (a box of spaces only included).

@@ -1,4 +1,4 @@
-#include "CK/EckartPicture.h"
+#include "report/EckartPicture.h"
 
 #include <algorithm>
 #include <cmath>

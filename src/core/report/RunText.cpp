@@ -1,4 +1,4 @@
-#include "text/RunText.h"
+#include "report/RunText.h"
 
 #include "text/NumberText.h"
 

@@ -1,4 +1,4 @@
-#include "kinetics/EnergyProfile.h"
+#include "report/EnergyProfile.h"
 
 #include <gtest/gtest.h>
 

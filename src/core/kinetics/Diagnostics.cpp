@@ -1,0 +1,428 @@
+#include "kinetics/Diagnostics.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+
+#include "CK/tst.h"
+#include "numeric/Checked.h"
+#include "text/NumberText.h"
+
+namespace kinetra {
+namespace {
+
+std::string fileName(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+std::string kcal(double value) { return twoDecimalText(value) + " kcal/mol"; }
+
+Finding finding(Severity severity, std::string code, std::optional<Role> role,
+                const Species* species, std::string message) {
+    return {severity, std::move(code), role, species ? species->file : std::string(),
+            std::move(message)};
+}
+
+// "a, b and c"
+std::string joined(const std::vector<std::string>& items) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+    return text;
+}
+
+bool hasFrequencyAnalysis(const Estructura& s) {
+    return s.iSThermo.getValue().value_or(false) || std::isfinite(s.zpe.getValue());
+}
+
+void missingValues(Role role, const Species& species, std::vector<Finding>& out) {
+    const Estructura& s = *species.structure;
+    std::vector<std::string> missing;
+    const auto need = [&](double value, const char* what, const char* line) {
+        if (std::isnan(value)) missing.push_back(std::string(what) + " (line \"" + line + "\")");
+    };
+    need(s.Thermal_Free_Enthalpies.getValue(), "the free energy",
+         "Sum of electronic and thermal Free Energies=");
+    need(s.eH_ts.getValue(), "the enthalpy", "Sum of electronic and thermal Enthalpies=");
+    need(s.zpe.getValue(), "the ZPE-corrected energy", "Sum of electronic and zero-point Energies=");
+    // Only Product-1's temperature is read: the run takes it as its own.
+    if (role == Role::Product1)
+        need(s.temp.getValue(), "the temperature", "Temperature ... Kelvin.");
+    if (missing.empty()) return;
+    out.push_back(finding(Severity::Error, "missing-value", role, &species,
+                          fileName(species.file) + " lacks " + joined(missing) +
+                              ": was it a frequency job? Load the output of a frequency "
+                              "calculation (freq) for this species."));
+}
+
+void transitionStateFrequencies(const Species& species, std::vector<Finding>& out) {
+    const Estructura& s = *species.structure;
+    const double frequency = s.frecNeg.getValue();
+    const auto count = s.multFreqs.getValue();
+    if (std::isnan(frequency) && !count && !hasFrequencyAnalysis(s)) return;  // missing-value
+    const std::string name = fileName(species.file);
+    std::string message;
+    if (count && *count != 1.0) {
+        message = name + " has " + wholeNumberText(static_cast<long long>(*count)) +
+                  " imaginary frequencies; a transition state has exactly one. Follow the extra "
+                  "modes, reoptimise the saddle point and load its frequency job.";
+    } else if (std::isnan(frequency)) {
+        message = name + " has no imaginary frequency: it is a minimum, not a transition state. "
+                  "Load the frequency job of the transition state.";
+    } else if (!(frequency < 0.0)) {
+        message = name + " announces one imaginary frequency, but the first frequency is " +
+                  twoDecimalText(frequency) + " cm^-1, not negative: the mode is not a real "
+                  "saddle point. Reoptimise the transition state.";
+    } else {
+        return;
+    }
+    out.push_back(finding(Severity::Error, "ts-imaginary-count", Role::TransitionState, &species,
+                          message));
+}
+
+void minimumFrequencies(Role role, const Species& species, std::vector<Finding>& out) {
+    const Estructura& s = *species.structure;
+    const double frequency = s.frecNeg.getValue();
+    const auto count = s.multFreqs.getValue();
+    std::string what;
+    if (count && *count > 0.0)
+        what = wholeNumberText(static_cast<long long>(*count)) + " imaginary frequencies";
+    else if (frequency < 0.0)
+        what = "an imaginary frequency (" + twoDecimalText(frequency) + " cm^-1)";
+    if (what.empty()) return;
+    out.push_back(finding(Severity::Warning, "imaginary-in-minimum", role, &species,
+                          fileName(species.file) + " has " + what + ", but a reactant or product "
+                          "is a minimum: reoptimise it, or check that it was loaded in the "
+                          "right row."));
+}
+
+// The route's method and basis, lower case ("b3lyp", "6-31g(d)"); a composite method has no
+// basis. Empty method when the route names none.
+struct Level {
+    std::string method;
+    std::string basis;
+};
+
+std::string lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::vector<std::string> routeWords(const Estructura& s) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : lower(s.comand.getValue()) + " ") {
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    // "#", "#p", "#n", "#t" lead the route; "#b3lyp/..." carries its method on.
+    if (!words.empty() && words.front().front() == '#') {
+        std::string rest = words.front().substr(1);
+        if (rest == "p" || rest == "n" || rest == "t" || rest.empty())
+            words.erase(words.begin());
+        else
+            words.front() = rest;
+    }
+    return words;
+}
+
+const std::vector<std::string>& compositeMethods() {
+    static const std::vector<std::string> names = {
+        "cbs-qb3", "cbs-4m", "cbs-apno", "cbs-4", "cbs-q", "cbs-lq", "rocbs-qb3", "g1", "g2",
+        "g2mp2", "g3", "g3mp2", "g3b3", "g3mp2b3", "g4", "g4mp2", "w1u", "w1bd", "w1ro"};
+    return names;
+}
+
+std::string compositeMethod(const Estructura& s) {
+    for (const std::string& word : routeWords(s))
+        for (const std::string& name : compositeMethods())
+            if (word == name) return name;
+    return {};
+}
+
+Level levelOfTheory(const Estructura& s) {
+    for (const std::string& word : routeWords(s)) {
+        const auto slash = word.find('/');
+        // "iop(7/33=1)" and "scrf=(...)" hold a slash too; a method/basis word holds no "="
+        // and no bracket before its slash.
+        if (slash == std::string::npos || slash == 0 || word.find('=') != std::string::npos ||
+            word.substr(0, slash).find('(') != std::string::npos)
+            continue;
+        return {word.substr(0, slash), word.substr(slash + 1)};
+    }
+    const std::string composite = compositeMethod(s);
+    return {composite, {}};
+}
+
+// Open and closed shells of one method: "ub3lyp", "rob3lyp" and "b3lyp" are one method.
+std::vector<std::string> methodForms(const std::string& method) {
+    std::vector<std::string> forms = {method};
+    if (method.rfind("ro", 0) == 0) forms.push_back(method.substr(2));
+    if (method.rfind('u', 0) == 0 || method.rfind('r', 0) == 0) forms.push_back(method.substr(1));
+    return forms;
+}
+
+bool sameMethod(const std::string& a, const std::string& b) {
+    for (const auto& x : methodForms(a))
+        for (const auto& y : methodForms(b))
+            if (x == y) return true;
+    return false;
+}
+
+std::string levelText(const Level& level) {
+    return level.basis.empty() ? level.method : level.method + "/" + level.basis;
+}
+
+void jobEnd(Role role, const Species& species, std::vector<Finding>& out) {
+    if (species.structure->normalTerm.getValue()) return;
+    out.push_back(finding(Severity::Warning, "abnormal-termination", role, &species,
+                          "the job in " + fileName(species.file) + " did not end with \"Normal "
+                          "termination\": it may have stopped early, so its values may not be "
+                          "final. Check the end of the file."));
+}
+
+void composite(Role role, const Species& species, std::vector<Finding>& out) {
+    const std::string method = compositeMethod(*species.structure);
+    if (method.empty()) return;
+    out.push_back(finding(Severity::Warning, "composite-method", role, &species,
+                          fileName(species.file) + " is a " + method + " compound job: the free "
+                          "energy, enthalpy and ZPE the run reads come from its low-level "
+                          "frequency step, not from the " + method + " energies."));
+}
+
+void temperatures(const RunRequest& request, std::vector<Finding>& out) {
+    std::vector<std::string> seen;
+    double first = std::nan("");
+    bool differ = false;
+    for (Role role : kRoles) {
+        const auto s = request.structure(role);
+        if (!s || !std::isfinite(s->temp.getValue())) continue;
+        const double T = s->temp.getValue();
+        if (std::isnan(first)) first = T;
+        differ = differ || std::fabs(T - first) > 0.005;
+        seen.push_back(std::string(roleLabel(role)) + " " + twoDecimalText(T) + " K");
+    }
+    if (!differ) return;
+    const auto p1 = request.structure(Role::Product1);
+    const std::string used =
+        p1 && std::isfinite(p1->temp.getValue()) ? twoDecimalText(p1->temp.getValue()) + " K" : "nan";
+    const Species* product1 = request[Role::Product1] ? &*request[Role::Product1] : nullptr;
+    out.push_back(finding(Severity::Warning, "temperature-mismatch", Role::Product1, product1,
+                          "the species were computed at different temperatures (" + joined(seen) +
+                              "); the run uses " + used + ", Product-1's, as it always does, "
+                              "while the temperature box shows React-1's. Recompute the "
+                              "species at one temperature."));
+}
+
+void products(const RunRequest& request, std::vector<Finding>& out) {
+    if (request[Role::Product1]) return;
+    if (request[Role::Product2]) {
+        out.push_back(finding(Severity::Error, "product-2-without-product-1", Role::Product2,
+                              &*request[Role::Product2],
+                              "Product-2 is loaded but Product-1 is empty: the run takes its "
+                              "temperature from Product-1, so every result would be nan. Load "
+                              "a single product in the Product-1 row."));
+    } else if (request[Role::TransitionState]) {
+        out.push_back(finding(Severity::Error, "no-product", Role::Product1, nullptr,
+                              "no Product-1: the run takes its temperature from Product-1, so "
+                              "every Gibbs energy and the rate constant would be nan. Load the "
+                              "product's frequency job in the Product-1 row."));
+    }
+}
+
+void levels(const RunRequest& request, std::vector<Finding>& out) {
+    std::vector<std::pair<Role, Level>> found;
+    for (Role role : kRoles) {
+        const auto s = request.structure(role);
+        if (!s) continue;
+        Level level = levelOfTheory(*s);
+        if (!level.method.empty()) found.emplace_back(role, std::move(level));
+    }
+    bool differ = false;
+    for (const auto& [role, level] : found)
+        differ = differ || !sameMethod(level.method, found.front().second.method) ||
+                 level.basis != found.front().second.basis;
+    if (!differ) return;
+    std::vector<std::string> seen;
+    for (const auto& [role, level] : found)
+        seen.push_back(std::string(roleLabel(role)) + " " + levelText(level));
+    out.push_back(finding(Severity::Warning, "level-of-theory", std::nullopt, nullptr,
+                          "the species were computed at different levels of theory (" +
+                              joined(seen) + "): their energies do not cancel in the "
+                              "differences. Recompute them at one level."));
+}
+
+void solvent(const RunRequest& request, std::vector<Finding>& out) {
+    if (!request.settings.diffusion) return;
+    if (!std::isnan(solventViscosity(request.settings.solvent))) return;
+    out.push_back(finding(Severity::Error, "unknown-solvent", std::nullopt, nullptr,
+                          "diffusion is on, but the solvent \"" + request.settings.solvent +
+                              "\" is not in the viscosity table: choose Benzene, Gas phase "
+                              "(Air), Pentyl ethanoate or Water (written exactly so)."));
+}
+
+// Why a completed run has results that are not numbers, when no input finding said so.
+std::string nonFiniteCause(const RunRequest& request, const Ejecucion& run) {
+    if (!std::isfinite(run.temp)) return "the run's temperature, Product-1's, is not a number";
+    if (!std::isfinite(run.frequency_negative))
+        return "the transition state's imaginary frequency is missing";
+    if (request.settings.diffusion && std::isnan(run.visc()))
+        return "the solvent is not in the viscosity table";
+    for (double value : {run.radius_1, run.radius_2, run.reaction_distance})
+        if (request.settings.diffusion && !std::isfinite(value))
+            return "a radius or the reaction distance is not a finite number";
+    if (!std::isfinite(run.degeneracy)) return "the degeneracy is not a finite number";
+    return "an input lies outside the range the formulas take; check the energies and options";
+}
+
+}  // namespace
+
+std::string_view severityName(Severity severity) {
+    return severity == Severity::Error ? "error" : "warning";
+}
+
+std::string findingLine(const Finding& f) {
+    std::string line(severityName(f.severity));
+    line += ": ";
+    if (f.role) line += std::string(roleLabel(*f.role)) + ": ";
+    return line + f.message + " [" + f.code + "]";
+}
+
+bool hasErrors(const std::vector<Finding>& findings) {
+    return std::any_of(findings.begin(), findings.end(),
+                       [](const Finding& f) { return f.severity == Severity::Error; });
+}
+
+std::vector<Finding> checkSpecies(Role role, const Species& species) {
+    std::vector<Finding> out;
+    if (!species.structure) return out;
+    missingValues(role, species, out);
+    if (role == Role::TransitionState)
+        transitionStateFrequencies(species, out);
+    else
+        minimumFrequencies(role, species, out);
+    jobEnd(role, species, out);
+    composite(role, species, out);
+    return out;
+}
+
+std::vector<Finding> checkRequest(const RunRequest& request) {
+    std::vector<Finding> out;
+    if (!request[Role::TransitionState]) {
+        out.push_back(finding(Severity::Error, "no-transition-state", Role::TransitionState,
+                              nullptr, "no transition state is loaded: a run needs one. Load "
+                              "the transition state's frequency job in its row."));
+    }
+    for (Role role : kRoles) {
+        if (!request[role]) continue;
+        auto found = checkSpecies(role, *request[role]);
+        out.insert(out.end(), found.begin(), found.end());
+    }
+    products(request, out);
+    temperatures(request, out);
+    levels(request, out);
+    solvent(request, out);
+    return out;
+}
+
+std::vector<Finding> checkResults(const RunRequest& request, const Ejecucion& run) {
+    const std::pair<const char*, double> results[] = {
+        {"dH reaction", run.dH_react}, {"dH activation", run.dHact},
+        {"dZPE reaction", run.Zreact}, {"dZPE activation", run.Zact},
+        {"G", run.CalcularTunel.G},    {"Gibbs energy of reaction", run.Greact},
+        {"Gibbs energy of activation", run.Gact}, {"rate constant", run.rateCte}};
+    std::vector<std::string> bad;
+    for (const auto& [name, value] : results)
+        if (!std::isfinite(value)) bad.push_back(std::string(name) + " = " + numberText(value));
+    if (bad.empty()) return {};
+    return {finding(Severity::Error, "non-finite-result", std::nullopt, nullptr,
+                    "the run gave results that are not finite numbers (" + joined(bad) +
+                        "): " + nonFiniteCause(request, run) + ".")};
+}
+
+std::vector<Finding> explainFailure(const RunRequest& request, const Ejecucion* run,
+                                    const std::exception& error) {
+    if (!run) return {};  // construction fails only without a transition state
+    const auto fail = [](std::string code, std::optional<Role> role, std::string message) {
+        return std::vector<Finding>{
+            finding(Severity::Error, std::move(code), role, nullptr, std::move(message))};
+    };
+    const double forward = run->Zact;
+    const double reverse = run->Zact - run->Zreact;
+    const double frequency = std::fabs(run->frequency_negative);
+    // The results up to the tunnelling step are assigned before it runs; Greact after it.
+    if (std::isnan(run->Greact) && !std::isnan(run->Zact)) {
+        const std::string levels = "(ZPE-corrected energies relative to the reactants: "
+                                   "transition state " + kcal(run->Zact) + ", products " +
+                                   kcal(run->Zreact) + ")";
+        if (frequency == 0.0)
+            return fail("numeric-fault", Role::TransitionState,
+                        "the transition state's imaginary frequency is 0 cm^-1: the Eckart "
+                        "barrier needs its curvature. Load a transition state with a real "
+                        "imaginary mode.");
+        if (run->temp <= 0.0)
+            return fail("numeric-fault", Role::Product1,
+                        "the run's temperature, Product-1's, is " + twoDecimalText(run->temp) +
+                            " K: a rate needs a positive temperature.");
+        if (!(forward > 0.0))
+            return fail("eckart-barrier", Role::TransitionState,
+                        "the forward barrier is not positive " + levels + ": the Eckart model "
+                        "cannot be built. Check that the transition state belongs to these "
+                        "reactants.");
+        if (!(reverse > 0.0))
+            return fail("eckart-barrier", Role::Product1,
+                        "the reverse barrier is not positive " + levels + ": the products lie "
+                        "at or above the transition state, so the Eckart model cannot be built. "
+                        "Check that the products belong to this transition state.");
+        return fail("eckart-barrier", Role::TransitionState,
+                    "the Eckart tunnelling coefficient cannot be computed for a forward barrier "
+                    "of " + kcal(forward) + ", a reverse barrier of " + kcal(reverse) + ", " +
+                        twoDecimalText(frequency) + " cm^-1 and " + twoDecimalText(run->temp) +
+                        " K (" + error.what() + ").");
+    }
+    if (dynamic_cast<const Overflow*>(&error))
+        return fail("numeric-fault", Role::TransitionState,
+                    "the Gibbs energy of activation, " + kcal(run->Gact) + ", is so far below "
+                    "the reactants that the rate constant overflows: check the transition "
+                    "state file.");
+    if (dynamic_cast<const DivisionByZero*>(&error) && request.settings.diffusion) {
+        std::vector<std::string> zero;
+        if (run->radius_1 == 0.0) zero.push_back("the radius of React-1");
+        if (run->radius_2 == 0.0) zero.push_back("the radius of React-2");
+        if (run->reaction_distance == 0.0) zero.push_back("the reaction distance");
+        return fail("numeric-fault", std::nullopt,
+                    "diffusion is on, but " + (zero.empty() ? std::string("an input") : joined(zero)) +
+                        " is 0: give both radii and the reaction distance in Angstrom.");
+    }
+    return fail("numeric-fault", std::nullopt,
+                std::string("the run failed on a numeric fault (") + error.what() +
+                    "): check the energies and options.");
+}
+
+RunOutcome computeRun(const RunRequest& request) {
+    RunOutcome outcome;
+    outcome.findings = checkRequest(request);
+    try {
+        outcome.run = makeRun(request);
+        outcome.run->run();
+    } catch (const std::exception& e) {
+        outcome.error = std::current_exception();
+        outcome.errorMessage = e.what();
+        auto why = explainFailure(request, outcome.run.get(), e);
+        outcome.findings.insert(outcome.findings.end(), why.begin(), why.end());
+        return outcome;
+    }
+    if (!hasErrors(outcome.findings)) {
+        auto bad = checkResults(request, *outcome.run);
+        outcome.findings.insert(outcome.findings.end(), bad.begin(), bad.end());
+    }
+    return outcome;
+}
+
+}  // namespace kinetra
