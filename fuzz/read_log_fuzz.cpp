@@ -36,8 +36,10 @@ std::string describe(const std::vector<const Estructura*>& jobs) {
     std::string out;
     for (const Estructura* job : jobs) {
         out += job->text();
-        for (const AtributoGeneric* atributo : job->Atributos)
-            out += atributo->_LineNum ? std::to_string(*atributo->_LineNum) + ',' : "-,";
+        for (const auto* recognisers : {&job->Atributos, &job->sideRecognisers})
+            for (const AtributoGeneric* atributo : *recognisers)
+                out += atributo->_LineNum ? std::to_string(*atributo->_LineNum) + ',' : "-,";
+        out += "route:" + job->route.getValue();
         out += '\n';
     }
     return out;
@@ -78,10 +80,12 @@ Outcome readPlainly(const std::string& bytes) {
                 jobs.back()->add(kExtra);
             }
             if (jobs.empty()) continue;
-            for (AtributoGeneric* atributo : jobs.back()->Atributos) {
-                if (atributo->active() && atributo->revision_condition(line, *jobs.back())) {
-                    atributo->Definir(line);
-                    atributo->set_line_num(number);
+            for (auto* recognisers : {&jobs.back()->Atributos, &jobs.back()->sideRecognisers}) {
+                for (AtributoGeneric* atributo : *recognisers) {
+                    if (atributo->active() && atributo->revision_condition(line, *jobs.back())) {
+                        atributo->Definir(line);
+                        atributo->set_line_num(number);
+                    }
                 }
             }
         }

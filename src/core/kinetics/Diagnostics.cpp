@@ -16,7 +16,7 @@ std::string fileName(const std::string& path) {
     return std::filesystem::path(path).filename().string();
 }
 
-std::string kcal(double value) { return twoDecimalText(value) + " kcal/mol"; }
+std::string kcal(double value) { return fixedText(value, 2) + " kcal/mol"; }
 
 Finding finding(Severity severity, std::string code, std::optional<Role> role,
                 const Species* species, std::string message) {
@@ -72,7 +72,7 @@ void transitionStateFrequencies(const Species& species, std::vector<Finding>& ou
                   "Load the frequency job of the transition state.";
     } else if (!(frequency < 0.0)) {
         message = name + " announces one imaginary frequency, but the first frequency is " +
-                  twoDecimalText(frequency) + " cm^-1, not negative: the mode is not a real "
+                  fixedText(frequency, 2) + " cm^-1, not negative: the mode is not a real "
                   "saddle point. Reoptimise the transition state.";
     } else {
         return;
@@ -89,7 +89,7 @@ void minimumFrequencies(Role role, const Species& species, std::vector<Finding>&
     if (count && *count > 0.0)
         what = wholeNumberText(static_cast<long long>(*count)) + " imaginary frequencies";
     else if (frequency < 0.0)
-        what = "an imaginary frequency (" + twoDecimalText(frequency) + " cm^-1)";
+        what = "an imaginary frequency (" + fixedText(frequency, 2) + " cm^-1)";
     if (what.empty()) return;
     out.push_back(finding(Severity::Warning, "imaginary-in-minimum", role, &species,
                           fileName(species.file) + " has " + what + ", but a reactant or product "
@@ -113,7 +113,7 @@ std::string lower(std::string text) {
 std::vector<std::string> routeWords(const Estructura& s) {
     std::vector<std::string> words;
     std::string word;
-    for (char c : lower(s.comand.getValue()) + " ") {
+    for (char c : lower(s.route.getValue()) + " ") {
         if (std::isspace(static_cast<unsigned char>(c))) {
             if (!word.empty()) words.push_back(word);
             word.clear();
@@ -206,12 +206,12 @@ void temperatures(const RunRequest& request, std::vector<Finding>& out) {
         const double T = s->temp.getValue();
         if (std::isnan(first)) first = T;
         differ = differ || std::fabs(T - first) > 0.005;
-        seen.push_back(std::string(roleLabel(role)) + " " + twoDecimalText(T) + " K");
+        seen.push_back(std::string(roleLabel(role)) + " " + fixedText(T, 2) + " K");
     }
     if (!differ) return;
     const auto p1 = request.structure(Role::Product1);
     const std::string used =
-        p1 && std::isfinite(p1->temp.getValue()) ? twoDecimalText(p1->temp.getValue()) + " K" : "nan";
+        p1 && std::isfinite(p1->temp.getValue()) ? fixedText(p1->temp.getValue(), 2) + " K" : "nan";
     const Species* product1 = request[Role::Product1] ? &*request[Role::Product1] : nullptr;
     out.push_back(finding(Severity::Warning, "temperature-mismatch", Role::Product1, product1,
                           "the species were computed at different temperatures (" + joined(seen) +
@@ -368,7 +368,7 @@ std::vector<Finding> explainFailure(const RunRequest& request, const Ejecucion* 
                         "imaginary mode.");
         if (run->temp <= 0.0)
             return fail("numeric-fault", Role::Product1,
-                        "the run's temperature, Product-1's, is " + twoDecimalText(run->temp) +
+                        "the run's temperature, Product-1's, is " + fixedText(run->temp, 2) +
                             " K: a rate needs a positive temperature.");
         if (!(forward > 0.0))
             return fail("eckart-barrier", Role::TransitionState,
@@ -383,7 +383,7 @@ std::vector<Finding> explainFailure(const RunRequest& request, const Ejecucion* 
         return fail("eckart-barrier", Role::TransitionState,
                     "the Eckart tunnelling coefficient cannot be computed for a forward barrier "
                     "of " + kcal(forward) + ", a reverse barrier of " + kcal(reverse) + ", " +
-                        twoDecimalText(frequency) + " cm^-1 and " + twoDecimalText(run->temp) +
+                        fixedText(frequency, 2) + " cm^-1 and " + fixedText(run->temp, 2) +
                         " K (" + error.what() + ").");
     }
     if (dynamic_cast<const Overflow*>(&error))

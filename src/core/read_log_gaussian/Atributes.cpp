@@ -363,4 +363,56 @@ std::string ListaOrbitales::text() const {
     return out;
 }
 
+// --- RouteSection --------------------------------------------------------------------------
+
+namespace {
+
+// " -----\n": a space, then hyphens only.
+bool isRouteFrame(std::string_view line) {
+    if (line.size() < 7 || line[0] != ' ' || line.back() != '\n') return false;
+    const std::string_view hyphens = line.substr(1, line.size() - 2);
+    return hyphens.find_first_not_of('-') == std::string_view::npos;
+}
+
+}  // namespace
+
+void RouteSection::restart(std::string_view line) {
+    pending_.clear();
+    lines_ = 0;
+    step_ = isRouteFrame(line) ? Step::AfterFrame : Step::Waiting;
+    neededBytes = step_ == Step::Waiting ? kFrameBytes : ByteMask{};
+}
+
+bool RouteSection::revision_condition(std::string_view line, const Estructura&) {
+    switch (step_) {
+    case Step::Waiting:
+        restart(line);
+        return false;
+    case Step::AfterFrame:
+        if (line.size() >= 2 && line[0] == ' ' && line[1] == '#') {
+            step_ = Step::Inside;
+            pending_ = line.substr(1, line.size() - 2);
+            lines_ = 1;
+            return false;
+        }
+        restart(line);
+        return false;
+    case Step::Inside:
+        if (isRouteFrame(line)) return true;
+        if (++lines_ > kMaxLines || line.empty() || line[0] != ' ') {
+            restart(line);
+            return false;
+        }
+        pending_ += line.substr(1, line.size() - 2);
+        return false;
+    }
+    return false;
+}
+
+void RouteSection::Definir(std::string_view) {
+    _Value = std::move(pending_);
+    _Found = true;
+    _Active = false;
+}
+
 }  // namespace kinetra

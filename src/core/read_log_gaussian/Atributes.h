@@ -311,4 +311,28 @@ public:
     std::optional<CM> _Value;
 };
 
+// " ----------------------------------------------------------------------\n"
+// " #P guess=read b2plypd3/def2tzvp freq IOp(7/33=1) scf=(tight, direct) i\n"
+// " ntegral=(grid=ultrafine, Acc2E=12) IOp(2/9=2000) scf=xqc\n"
+// " ----------------------------------------------------------------------\n"
+//   ^^^ the framed lines joined, each less its first space: Gaussian wraps the route mid-word.
+// Any "#" opens it ("#P", "#N", "# "); it has no text form, so the structure's text is unchanged.
+class RouteSection : public TextAtributo {
+public:
+    static constexpr std::size_t kMaxLines = 20;  // a route never wraps further
+    RouteSection() { neededBytes = kFrameBytes; }
+    bool revision_condition(std::string_view line, const Estructura& actual) override;
+    void Definir(std::string_view line) override;
+    std::string text() const override { return {}; }
+
+private:
+    static constexpr ByteMask kFrameBytes = ByteMask::of(" -\n");
+    enum class Step { Waiting, AfterFrame, Inside };
+    void restart(std::string_view line);
+
+    Step step_ = Step::Waiting;
+    std::string pending_;
+    std::size_t lines_ = 0;
+};
+
 }  // namespace kinetra

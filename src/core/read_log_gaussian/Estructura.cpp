@@ -21,7 +21,8 @@ Estructura::Estructura()
                 &listaOrbitales,
                 &normalTerm,
                 &multFreqs,
-                &chargeMultiplicity} {}
+                &chargeMultiplicity},
+      sideRecognisers{&route} {}
 
 void Estructura::add(const std::optional<AtributoString>& atributo_nuevo,
                      const std::optional<std::vector<AtributoString>>& atributos_nuevos) {

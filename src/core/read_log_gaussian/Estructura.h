@@ -47,6 +47,11 @@ public:
     /// The nineteen above, in order, then the extra keyword recognisers (owned in `extras_`).
     std::vector<AtributoGeneric*> Atributos;
 
+    /// Values read beside the nineteen, for the diagnostics; each line is offered to them after
+    /// `Atributos`. They have no text form, so the structure's text stays as it was.
+    RouteSection route;
+    std::vector<AtributoGeneric*> sideRecognisers;
+
 private:
     std::vector<std::unique_ptr<AtributoGeneric>> extras_;
 };

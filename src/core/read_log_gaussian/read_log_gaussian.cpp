@@ -192,11 +192,13 @@ private:
 // The scan contract: each active recogniser, in order, that the line's bytes do not rule out.
 void offerLine(Estructura& estructura, std::string_view line, ByteMask lineBytes,
                long long lineNumber) {
-    for (AtributoGeneric* atributo : estructura.Atributos) {
-        if (!atributo->_Active || !lineBytes.containsAll(atributo->neededBytes)) continue;
-        if (atributo->revision_condition(line, estructura)) {
-            atributo->Definir(line);
-            atributo->set_line_num(lineNumber);
+    for (auto* recognisers : {&estructura.Atributos, &estructura.sideRecognisers}) {
+        for (AtributoGeneric* atributo : *recognisers) {
+            if (!atributo->_Active || !lineBytes.containsAll(atributo->neededBytes)) continue;
+            if (atributo->revision_condition(line, estructura)) {
+                atributo->Definir(line);
+                atributo->set_line_num(lineNumber);
+            }
         }
     }
 }

@@ -81,6 +81,16 @@ std::string numberText(Number number) {
 
 std::string wholeNumberText(long long value) { return std::to_string(value); }
 
+std::string fixedText(double value, int decimals) {
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+    // Room for the widest double in fixed notation (309 digits) with its decimals.
+    char buffer[400];
+    const auto out = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
+                                   decimals < 0 ? 0 : decimals > 17 ? 17 : decimals);
+    return std::string(buffer, out.ptr);
+}
+
 std::string twoDecimalText(double value) {
     if (!std::isfinite(value)) return nonFiniteText(value);
     return numberText(roundToDecimals(value, 2));

@@ -25,6 +25,10 @@ std::string wholeNumberText(long long value);
 std::string twoDecimalText(double value);
 std::string threeDecimalText(double value);
 
+/// Exactly `decimals` decimals (0 to 17) in fixed notation, as messages write energies:
+/// "10.00", "-0.00"; "nan", "inf", "-inf".
+std::string fixedText(double value, int decimals);
+
 /// "1.23e+05", "4.56e-03"; "nan", "inf", "-inf".
 std::string scientificText(double value);
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "WorkedExample.h"
+#include "../kinetics/WorkedExample.h"
 #include "kinetics/Ejecucion.h"
 
 namespace kinetra {
