@@ -68,8 +68,9 @@ void transitionStateFrequencies(const Species& species, std::vector<Finding>& ou
                   " imaginary frequencies; a transition state has exactly one. Follow the extra "
                   "modes, reoptimise the saddle point and load its frequency job.";
     } else if (std::isnan(frequency)) {
-        message = name + " has no imaginary frequency: it is a minimum, not a transition state. "
-                  "Load the frequency job of the transition state.";
+        message = name + " has no imaginary frequency (no \"1 imaginary frequencies\" line before "
+                  "its frequencies): it looks like a minimum, not a transition state. Load the "
+                  "frequency job of the transition state.";
     } else if (!(frequency < 0.0)) {
         message = name + " announces one imaginary frequency, but the first frequency is " +
                   fixedText(frequency, 2) + " cm^-1, not negative: the mode is not a real "
@@ -188,8 +189,10 @@ void jobEnd(Role role, const Species& species, std::vector<Finding>& out) {
 }
 
 void composite(Role role, const Species& species, std::vector<Finding>& out) {
-    const std::string method = compositeMethod(*species.structure);
+    std::string method = compositeMethod(*species.structure);
     if (method.empty()) return;
+    std::transform(method.begin(), method.end(), method.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     out.push_back(finding(Severity::Warning, "composite-method", role, &species,
                           fileName(species.file) + " is a " + method + " compound job: the free "
                           "energy, enthalpy and ZPE the run reads come from its low-level "
