@@ -1,10 +1,14 @@
 #pragma once
-// The commands of kinetra-cli. Each returns the process exit status: 0 done, 1 a failed read or
-// run (message on standard error, nothing on standard output), 2 a bad command line.
+// The commands of kinetra-cli. Each returns its exit status and what it prints on standard
+// output; main writes that and checks that it arrived. Exit status: 0 the result was produced
+// (warnings allowed), 1 it could not be (an error finding, a failed read or write; the reasons on
+// standard error, nothing on standard output), 2 a bad command line.
 
 #include <ostream>
 #include <string>
-#include <vector>
+
+#include "PlotOptions.h"
+#include "RunOptions.h"
 
 namespace kinetra::cli {
 
@@ -17,11 +21,14 @@ struct UsageError {
     std::string message;
 };
 
-std::string usageText();
+struct CommandResult {
+    int status = kExitOk;
+    std::string out;  // for standard output; empty unless the result was produced
+};
 
-int structuresCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-/// Writes a picture file and prints nothing on standard output; exit 2 in a build without Qt.
-int plotCommand(const std::vector<std::string>& args, std::ostream& err);
+CommandResult structuresCommand(const std::string& file, std::ostream& err);
+CommandResult runCommand(const RunOptions& options, std::ostream& err);
+/// Writes a picture file and prints nothing on standard output.
+CommandResult plotCommand(const RunOptions& options, const PlotOptions& plot, std::ostream& err);
 
 }  // namespace kinetra::cli

@@ -33,11 +33,11 @@ nlohmann::ordered_json structure(const Estructura& s, const std::optional<JobSou
 nlohmann::ordered_json inputs(const Ejecucion& run, const RunOptions& o) {
     nlohmann::ordered_json j;
     j["title"] = run.title;
-    j["React_1"] = structure(*run.React_1, o.react1);
-    j["React_2"] = structure(*run.React_2, o.react2);
-    j["trasition_rate"] = structure(*run.trasition_rate, o.ts);
-    j["Product_1"] = structure(*run.Product_1, o.prod1);
-    j["product_2"] = structure(*run.product_2, o.prod2);
+    j["React_1"] = structure(*run.React_1, o[Role::React1]);
+    j["React_2"] = structure(*run.React_2, o[Role::React2]);
+    j["trasition_rate"] = structure(*run.trasition_rate, o[Role::TransitionState]);
+    j["Product_1"] = structure(*run.Product_1, o[Role::Product1]);
+    j["product_2"] = structure(*run.product_2, o[Role::Product2]);
     j["cage_efects"] = run.cage_efects;
     j["diffusion"] = run.diffusion;
     j["solvent"] = run.solvent;
@@ -66,16 +66,44 @@ nlohmann::ordered_json results(const Ejecucion& run) {
     return j;
 }
 
+nlohmann::ordered_json text(const std::string& value) {
+    if (value.empty()) return nullptr;
+    return value;
+}
+
+nlohmann::ordered_json diagnostics(const std::vector<Finding>& findings) {
+    auto list = nlohmann::ordered_json::array();
+    for (const Finding& f : findings) {
+        nlohmann::ordered_json j;
+        j["severity"] = std::string(severityName(f.severity));
+        j["code"] = f.code;
+        j["role"] = f.role ? text(std::string(roleLabel(*f.role))) : nullptr;
+        j["file"] = text(f.file);
+        j["message"] = f.message;
+        list.push_back(std::move(j));
+    }
+    return list;
+}
+
 }  // namespace
 
-nlohmann::ordered_json runJson(const Ejecucion& run, const RunOptions& options) {
+nlohmann::ordered_json runJson(const Ejecucion& run, const RunOptions& options,
+                               const std::vector<Finding>& findings) {
     nlohmann::ordered_json j;
     j["inputs"] = inputs(run, options);
     j["results"] = results(run);
     const tst& t = run.CalcularTunel;
     j["CalcularTunel"] = {{"ALPH1", number(t.ALPH1)}, {"ALPH2", number(t.ALPH2)},
                           {"U", number(t.U)}, {"G", number(t.G)}};
+    j["diagnostics"] = diagnostics(findings);
     return j;
+}
+
+std::string runJsonText(const Ejecucion& run, const RunOptions& options,
+                        const std::vector<Finding>& findings) {
+    return runJson(run, options, findings)
+               .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
+           "\n";
 }
 
 }  // namespace kinetra::cli

@@ -1,13 +1,23 @@
 #pragma once
-// A run as one JSON object for scripts: every input and result, NaN and infinities as null.
+// A run as one JSON object for scripts: every input and result, NaN and infinities as null, and
+// the run's findings.
 
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "RunOptions.h"
+#include "kinetics/Diagnostics.h"
 #include "kinetics/Ejecucion.h"
 
 namespace kinetra::cli {
 
-nlohmann::ordered_json runJson(const Ejecucion& run, const RunOptions& options);
+nlohmann::ordered_json runJson(const Ejecucion& run, const RunOptions& options,
+                               const std::vector<Finding>& findings);
+
+/// runJson indented by 2, with a final line end; bytes of a title or path that are not UTF-8
+/// become U+FFFD instead of failing.
+std::string runJsonText(const Ejecucion& run, const RunOptions& options,
+                        const std::vector<Finding>& findings);
 
 }  // namespace kinetra::cli

@@ -1,9 +1,16 @@
 #pragma once
-// The command line of `kinetra-cli run`, parsed before anything is read.
+// The command line of `kinetra-cli run` (and the run part of `plot`), declared on CLI11, and the
+// run request it makes.
 
+#include <array>
 #include <optional>
 #include <string>
-#include <vector>
+
+#include "kinetics/RunRequest.h"
+
+namespace CLI {
+class App;
+}
 
 namespace kinetra::cli {
 
@@ -16,27 +23,27 @@ struct JobSource {
 enum class RunOutput { Report, Panels, Json };
 
 struct RunOptions {
-    std::string title = "Title";
-    std::optional<JobSource> react1, react2, ts, prod1, prod2;
-    bool cage = false;
-    bool diffusion = false;
-    bool printData = false;
-    std::string solvent;
-    // The main window's boxes: radii and distance start empty (0.0), the degeneracy at "1".
-    double radius1 = 0.0;
-    double radius2 = 0.0;
-    double distance = 0.0;
-    double degeneracy = 1.0;
+    std::array<std::optional<JobSource>, 5> sources;  // by roleIndex
+    RunSettings settings;                             // the main window's defaults until given
+    bool strict = false;
     RunOutput output = RunOutput::Report;
+
+    const std::optional<JobSource>& operator[](Role role) const { return sources[roleIndex(role)]; }
 };
 
-/// Throws UsageError for an unknown option, a missing value or a number that does not read.
-RunOptions parseRunOptions(const std::vector<std::string>& args);
+/// Declares the options of a run on `command`; parsing fills `options`. With `outputs`, also
+/// --panels and --json, which exclude each other.
+void addRunOptions(CLI::App& command, RunOptions& options, bool outputs);
 
-/// True for an option of `run` that takes the next argument as its value ("--title" ...).
-bool isRunValueOption(const std::string& arg);
+/// What CLI11 cannot say about a parsed run: a solvent outside the table, diffusion without a
+/// solvent. Throws UsageError.
+void checkRunOptions(const RunOptions& options);
 
-/// "FILE:N" takes job N when N is all digits; any other text is a plain path.
+/// Reads each given file and chooses its job; ReadError and JobNotFound pass out.
+RunRequest runRequest(const RunOptions& options);
+
+/// "FILE:N" takes job N when N is all digits; any other text is a plain path. Throws UsageError
+/// for a job number too large to count.
 JobSource parseJobSource(const std::string& text);
 
 }  // namespace kinetra::cli

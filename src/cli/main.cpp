@@ -1,28 +1,221 @@
 // kinetra-cli: the core's log reader and rate run from the command line, writing the same bytes
-// as the desktop program.
+// as the desktop program. The command line is declared on CLI11; this file holds the commands'
+// help, turns every bad command line into exit 2 and checks that standard output was written.
 
+#include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "Commands.h"
 
-int main(int argc, char** argv) {
-    using namespace kinetra::cli;
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty()) {
-        std::cerr << usageText();
-        return kExitUsage;
+namespace kinetra::cli {
+namespace {
+
+const char* const kExitStatusText =
+    "Exit status: 0 the result was produced (warnings allowed), 1 it could not be (an error\n"
+    "finding, a failed read or write; the reasons on standard error), 2 a bad command line.\n";
+
+const char* const kRunText =
+    "FILE takes the file's only job, or its last one; FILE:N takes job N, counted from 0 as\n"
+    "`structures` numbers them. Lengths are in Angstrom. Solvent names are matched exactly,\n"
+    "case included. Each option is given at most once; a value that starts with -- is\n"
+    "written --title=--VALUE.\n"
+    "Each finding about the inputs and the results goes to standard error on a line of its\n"
+    "own, starting \"error: \" or \"warning: \" and naming the row it concerns. An error\n"
+    "means no result; with --strict a warning does too.\n";
+
+// CLI11 2.1's help layout with one blank line between groups (not two), and beside an option
+// only its value's name: "--out FILE.svg|FILE.png", without the "REQUIRED" and "Excludes:"
+// badges, which the descriptions say in words.
+class HelpFormatter : public CLI::Formatter {
+public:
+    std::string make_usage(const CLI::App* app, std::string name) const override {
+        return Formatter::make_usage(app, std::move(name)) + "\n";
     }
-    const std::string command = args.front();
-    args.erase(args.begin());
-    if (command == "--help" || command == "-h" || command == "help") {
-        std::cout << usageText();
-        return kExitOk;
+    std::string make_group(std::string group, bool is_positional,
+                           std::vector<const CLI::Option*> opts) const override {
+        std::string text = group + ":\n";
+        for (const CLI::Option* opt : opts) text += make_option(opt, is_positional);
+        return is_positional ? text + "\n" : text;
     }
-    if (command == "structures") return structuresCommand(args, std::cout, std::cerr);
-    if (command == "run") return runCommand(args, std::cout, std::cerr);
-    if (command == "plot") return plotCommand(args, std::cerr);
-    std::cerr << "error: unknown command '" << command << "'\n\n" << usageText();
+    std::string make_option_opts(const CLI::Option* opt) const override {
+        if (opt->get_expected_max() == 0 || opt->get_type_name().empty()) return {};
+        return " " + opt->get_type_name();
+    }
+};
+
+struct CommandLine {
+    CLI::App app{"kinetra-cli: Kinetra's log reader and rate run from the command line, writing\n"
+                 "the same texts and pictures as the desktop program.",
+                 "kinetra-cli"};
+    CLI::App* structures = nullptr;
+    CLI::App* run = nullptr;
+    CLI::App* plot = nullptr;
+    CLI::App* help = nullptr;
+    std::shared_ptr<HelpFormatter> formatter = std::make_shared<HelpFormatter>();
+    std::string file;
+    RunOptions runOptions;
+    PlotOptions plotOptions;
+
+    CommandLine();
+    CommandLine(const CommandLine&) = delete;
+    CommandLine& operator=(const CommandLine&) = delete;
+};
+
+CommandLine::CommandLine() {
+    formatter->label("SUBCOMMAND", "COMMAND");
+    formatter->column_width(32);
+    app.formatter(formatter);
+    app.require_subcommand(1);
+    app.footer(std::string("Run 'kinetra-cli COMMAND --help' for a command's options.\n") +
+               kExitStatusText);
+    structures = app.add_subcommand("structures",
+                                    "Print every job of a Gaussian output file, numbered from 0");
+    structures->add_option("FILE", file, "A Gaussian output file")->required()->type_name("");
+    structures->footer(
+        "Prints the jobs as the desktop program's structure viewer shows them.\n" +
+        std::string(kExitStatusText));
+
+    run = app.add_subcommand("run", "Compute one run and print its report, panels or JSON");
+    addRunOptions(*run, runOptions, true);
+    run->footer(
+        "Prints the run's report block (what File > Save writes for it), with --panels the two\n"
+        "results panel blocks, or with --json every input, result and finding as one JSON\n"
+        "object.\n" +
+        std::string(kRunText) + kExitStatusText);
+
+    plot = app.add_subcommand("plot", "Compute one run and draw its pictures as SVG or PNG");
+    addRunOptions(*plot, runOptions, false);
+    addPlotOptions(*plot, plotOptions);
+    plot->footer(
+        "Computes the run as `run` does, with the same options, draws it and prints nothing.\n"
+        "The species are named by their files (by the shortest distinct ends of their paths\n"
+        "when two share a name). The file is replaced only when the whole picture is written.\n" +
+        std::string(kRunText) + kExitStatusText);
+
+    help = app.add_subcommand("help", "Print this help")->group("")->allow_extras();
+    for (CLI::App* command : {structures, run, plot}) command->group("Commands");
+}
+
+// CLI11 2.1 gives a value option the next argument even when it reads as an option
+// ("--title --cage" takes "--cage" as the title), and words a repeated option "At Most 1
+// required"; both are refused here, before parsing, with a plainer message.
+void checkValues(const CLI::App& command, const std::vector<std::string>& args) {
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--") return;
+        if (arg.rfind("--", 0) != 0) continue;
+        const std::string name = arg.substr(0, arg.find('='));
+        const CLI::Option* option = command.get_option_no_throw(name);
+        if (option == nullptr || option->get_expected_max() == 0) continue;  // unknown, or a flag
+        if (!seen.insert(name).second) throw UsageError{name + " is given more than once"};
+        if (name.size() != arg.size()) continue;  // --title=VALUE
+        if (i + 1 < args.size() && args[i + 1].rfind("--", 0) == 0) {
+            throw UsageError{name + " needs a value, not the option " + args[i + 1] +
+                             "; a value that starts with -- is written " + name + "=" +
+                             args[i + 1]};
+        }
+        ++i;
+    }
+}
+
+int usageFailure(const CommandLine& line, const CLI::App* command, const std::string& message) {
+    const CLI::App& shown = command ? *command : line.app;
+    const std::string name = command ? "kinetra-cli " + command->get_name() : "kinetra-cli";
+    std::cerr << "error: " << message << "\n"
+              << line.formatter->Formatter::make_usage(&shown, name) << "Run '" << name
+              << " --help' for more information.\n";
     return kExitUsage;
+}
+
+// The command CLI11 got to, or null before any.
+const CLI::App* chosenCommand(const CLI::App& app) {
+    const auto chosen = app.get_subcommands();
+    return chosen.empty() ? nullptr : chosen.front();
+}
+
+std::string parseErrorMessage(const CLI::ParseError& e, const CLI::App& app,
+                              const std::vector<std::string>& args) {
+    if (chosenCommand(app) != nullptr || dynamic_cast<const CLI::RequiredError*>(&e) == nullptr)
+        return e.what();
+    if (args.empty()) return "a command is required: structures, run or plot";
+    if (args.front().rfind("-", 0) == 0)
+        return "unknown option '" + args.front() +
+               "'; the command comes first: structures, run or plot";
+    return "unknown command '" + args.front() + "' (the commands are structures, run and plot)";
+}
+
+CommandResult dispatch(const CommandLine& line) {
+    if (line.structures->parsed()) return structuresCommand(line.file, std::cerr);
+    if (line.help->parsed())
+        return {kExitOk, line.formatter->make_help(&line.app, "kinetra-cli", {})};
+    checkRunOptions(line.runOptions);
+    if (line.run->parsed()) return runCommand(line.runOptions, std::cerr);
+    return plotCommand(line.runOptions, line.plotOptions, std::cerr);
+}
+
+// Standard output may be a full disk, a closed descriptor or a file that cannot grow: the result
+// counts only when every byte was handed over and the flush and close succeeded.
+int writeStandardOutput(const std::string& text) {
+    if (text.empty()) return kExitOk;
+    errno = 0;
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    const bool flushed = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    const bool closed = flushed && std::fclose(stdout) == 0;
+    if (written && closed) return kExitOk;
+    const int code = errno;
+    std::cerr << "error: cannot write the output: "
+              << (code != 0 ? std::strerror(code) : "it was cut short") << "\n";
+    return kExitFailure;
+}
+
+// The command named first on the command line, or null.
+const CLI::App* namedCommand(const CommandLine& line, const std::vector<std::string>& args) {
+    for (const CLI::App* command : {line.structures, line.run, line.plot})
+        if (!args.empty() && command->check_name(args.front())) return command;
+    return nullptr;
+}
+
+int runCommandLine(const std::vector<std::string>& args) {
+    CommandLine line;
+    CommandResult result;
+    try {
+        if (const CLI::App* command = namedCommand(line, args)) {
+            try {
+                checkValues(*command, {args.begin() + 1, args.end()});
+            } catch (const UsageError& e) {
+                return usageFailure(line, command, e.message);
+            }
+        }
+        std::vector<std::string> reversed(args.rbegin(), args.rend());
+        line.app.parse(reversed);
+        result = dispatch(line);
+    } catch (const CLI::CallForHelp&) {
+        result = {kExitOk, line.app.help()};
+    } catch (const CLI::ParseError& e) {
+        return usageFailure(line, chosenCommand(line.app), parseErrorMessage(e, line.app, args));
+    } catch (const UsageError& e) {
+        return usageFailure(line, chosenCommand(line.app), e.message);
+    }
+    const int written = writeStandardOutput(result.out);
+    return result.status != kExitOk ? result.status : written;
+}
+
+}  // namespace
+}  // namespace kinetra::cli
+
+int main(int argc, char** argv) {
+    try {
+        return kinetra::cli::runCommandLine({argv + 1, argv + argc});
+    } catch (const std::exception& e) {
+        std::cerr << "error: " << e.what() << "\n";
+        return kinetra::cli::kExitFailure;
+    }
 }
