@@ -90,7 +90,8 @@ void PlotView::paintEvent(QPaintEvent*) {
         paintMessage(painter, QRectF(rect()), message_, &lastTexts);
 }
 
-EnergyProfileWindow::EnergyProfileWindow(QWidget* master) : QWidget(master, Qt::Window) {
+EnergyProfileWindow::EnergyProfileWindow(QWidget* master, RunHistory& history)
+    : QWidget(master, Qt::Window), history_(history) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Energy profile"));
     setMinimumSize(640, 480);
@@ -140,20 +141,24 @@ EnergyProfileWindow::EnergyProfileWindow(QWidget* master) : QWidget(master, Qt::
     connect(tabs, &QTabWidget::currentChanged, this, [this] { refresh(); });
     connect(exportButton, &QPushButton::clicked, this, [this] { guarded([this] { exportPicture(); }); });
     connect(copyButton, &QPushButton::clicked, this, [this] { guarded([this] { copyPicture(); }); });
+    for (const auto& entry : history_) addRun(*entry);
+    subscription_ = history_.subscribe(
+        [this](const HistoryEntry& entry, std::size_t) { addRun(entry); });
     refresh();
 }
 
-void EnergyProfileWindow::setRuns(std::vector<PlotRun> runs) {
-    const int count = runChooser->count();
-    const bool latestShown = runChooser->currentIndex() == count - 1;
-    const int keep = runChooser->currentIndex();
-    runs_ = std::move(runs);
+EnergyProfileWindow::~EnergyProfileWindow() { history_.unsubscribe(subscription_); }
+
+void EnergyProfileWindow::addRun(const HistoryEntry& entry) {
+    const auto name = [&entry](Role role) { return entry.names[roleIndex(role)]; };
+    runs_.push_back(plotRun(*entry.run, {name(Role::React1), name(Role::React2),
+                                         name(Role::TransitionState), name(Role::Product1),
+                                         name(Role::Product2)}));
+    const bool latestShown = runChooser->currentIndex() == runChooser->count() - 1;
     const QSignalBlocker blocker(runChooser);
-    runChooser->clear();
-    for (std::size_t i = 0; i < runs_.size(); ++i)
-        runChooser->addItem(runLabel(runs_[i], static_cast<int>(i)));
-    const int last = static_cast<int>(runs_.size()) - 1;
-    runChooser->setCurrentIndex(latestShown || keep > last ? last : keep);
+    const int added = static_cast<int>(runs_.size()) - 1;
+    runChooser->addItem(runLabel(runs_.back(), added));
+    if (latestShown) runChooser->setCurrentIndex(added);
     refresh();
 }
 

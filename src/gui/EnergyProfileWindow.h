@@ -1,14 +1,17 @@
 #pragma once
 // View > Energy profile...: the energy profile and the Eckart tunnelling picture of one run of
 // the session, chosen from a list (the latest by default), with export to PNG or SVG and copy to
-// the clipboard. Non-modal; it follows the runs as they are added.
+// the clipboard. Non-modal; it observes the session's run history and follows it as runs are
+// added.
 
 #include <QString>
 #include <QWidget>
+#include <deque>
 #include <functional>
 #include <vector>
 
 #include "PlotPictures.h"
+#include "kinetics/RunHistory.h"
 
 class QCheckBox;
 class QComboBox;
@@ -44,10 +47,10 @@ public:
     /// filter, out: the chosen one. Tests replace it.
     using ExportChooser = std::function<QString(QWidget* parent, const QString& name, QString* filter)>;
 
-    explicit EnergyProfileWindow(QWidget* master);
-
-    /// The runs of the session, oldest first. A new latest run is shown when the latest one was.
-    void setRuns(std::vector<PlotRun> runs);
+    /// Draws every run of `history` and each one appended later; `history` must outlive the
+    /// window.
+    EnergyProfileWindow(QWidget* master, RunHistory& history);
+    ~EnergyProfileWindow() override;
     /// The shown run's index, -1 when there is none.
     int currentRun() const;
     Picture currentPicture() const;
@@ -71,9 +74,13 @@ public:
     ExportChooser chooseExportFile;
 
 private:
+    /// A new latest run is shown when the latest one was; an older choice is kept.
+    void addRun(const HistoryEntry& entry);
     void refresh();
 
-    std::vector<PlotRun> runs_;
+    RunHistory& history_;
+    int subscription_ = -1;
+    std::deque<PlotRun> runs_;  // stays in place as it grows: the views point into it
 };
 
 }  // namespace kinetra

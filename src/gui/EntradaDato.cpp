@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <algorithm>
 #include <exception>
 #include <iostream>
 
@@ -43,6 +44,16 @@ QHBoxLayout* padded(QWidget* widget, int sidePx) {
 void showValue(QLineEdit* box, double value) {
     box->setText(QString::fromStdString(numberText(value)));
     box->setCursorPosition(0);
+}
+
+// The core's words for a file in which no job starts.
+std::string noJobMessage(const std::string& file) {
+    try {
+        defaultJob({}, file);
+    } catch (const JobNotFound& error) {
+        return error.what();
+    }
+    return {};
 }
 
 QPushButton* themedButton(const QString& text, int chars, QWidget* parent) {
@@ -118,7 +129,7 @@ void EntradaDato::open() {
         handOver = readfile(QFile::encodeName(filename).toStdString(), readerFactory);
     } catch (const std::exception& error) {  // no thread to read with
         std::cerr << error.what() << '\n';
-        endUnread();
+        endUnread(error.what());
         return;
     }
     // The wait alert never closes by itself: each one stays until the user closes it.
@@ -131,15 +142,21 @@ void EntradaDato::open() {
                 return;
         }
     }
+    std::string readError;
     try {
         Archlog = handOver->take();
     } catch (const std::exception& error) {
-        std::cerr << error.what() << '\n';
+        readError = error.what();
     } catch (...) {
-        std::cerr << "unknown error while reading " << filename.toStdString() << '\n';
+        readError = "unknown error while reading " + filename.toStdString();
     }
-    if (!Archlog || Archlog->Estructuras.empty()) {
-        endUnread();
+    if (!Archlog) {
+        std::cerr << readError << '\n';
+        endUnread(readError);
+        return;
+    }
+    if (Archlog->Estructuras.empty()) {  // no word on standard error for this, as ever
+        endUnread(noJobMessage(filename.toStdString()));
         return;
     }
     botonverfile->setEnabled(true);
@@ -151,8 +168,11 @@ void EntradaDato::open() {
             Archlog.reset();
         throw;
     }
-    if (self)
-        Archlog.reset();
+    if (!self)
+        return;
+    Archlog.reset();
+    if (browseEnded)
+        browseEnded({species(), {}});
 }
 
 // Drops the structure and the reader and returns buttons and file-name label to their empty look.
@@ -164,9 +184,11 @@ void EntradaDato::dropStructure() {
     labelEtiquetafilename->clear();
 }
 
-void EntradaDato::endUnread() {
+void EntradaDato::endUnread(const std::string& error) {
     dropStructure();
     filename.clear();
+    if (browseEnded)
+        browseEnded({std::nullopt, error});
 }
 
 void EntradaDato::SeleccionarEstructura() {
@@ -174,9 +196,9 @@ void EntradaDato::SeleccionarEstructura() {
         return;
     const QPointer<EntradaDato> self(this);
     const auto& estructuras = Archlog->Estructuras;
-    const EstructuraPtr choice = estructuras.size() == 1
-                                     ? estructuras.front()
-                                     : SelectStructure::showModal(this, estructuras);
+    const EstructuraPtr choice =
+        estructuras.size() == 1 ? estructuras[defaultJob(estructuras, filename.toStdString())]
+                                : SelectStructure::showModal(this, estructuras);
     if (!self)
         return;
     if (!choice) {
@@ -186,6 +208,8 @@ void EntradaDato::SeleccionarEstructura() {
         return;
     }
     EstructuraSeleccionada = choice;
+    job = static_cast<std::size_t>(std::find(estructuras.begin(), estructuras.end(), choice) -
+                                   estructuras.begin());
     if (comando)
         comando(choice);
     if (self)
@@ -205,6 +229,12 @@ void EntradaDato::view() {
 void EntradaDato::setDato(double un_dato) {
     dato = un_dato;
     showValue(datoentrada, un_dato);
+}
+
+std::optional<Species> EntradaDato::species() const {
+    if (!EstructuraSeleccionada)
+        return std::nullopt;
+    return Species{EstructuraSeleccionada, filename.toStdString(), job};
 }
 
 double EntradaDato::getTextValue() const {

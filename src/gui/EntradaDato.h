@@ -5,10 +5,14 @@
 #include <QFrame>
 #include <QString>
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "ReadWorker.h"
+#include "kinetics/RunRequest.h"
 #include "read_log_gaussian/read_log_gaussian.h"
 
 class QLabel;
@@ -17,10 +21,18 @@ class QPushButton;
 
 namespace kinetra {
 
+/// How a browse past the file dialog ended: the species taken, or why the read gave none.
+/// Neither when the chooser was closed without a choice.
+struct BrowseEnd {
+    std::optional<Species> species;
+    std::string error;  // the reader's error, or that the file holds no job
+};
+
 class EntradaDato : public QFrame {
     Q_OBJECT
 public:
     using Command = std::function<void(const EstructuraPtr&)>;
+    using BrowseListener = std::function<void(const BrowseEnd&)>;
     /// Asks the user for a file; answers an empty text on cancel. Tests replace it.
     using FileChooser = std::function<QString(QWidget* parent)>;
 
@@ -42,6 +54,8 @@ public:
     /// The value box's text read as a double ("nan" reads as NaN).
     double getTextValue() const;
     EstructuraPtr get_Estructura_Seleccionada() const { return EstructuraSeleccionada; }
+    /// The structure held with its file and job; empty when the row holds none.
+    std::optional<Species> species() const;
 
     double dato = 0.0;
     QString Etiqueta;
@@ -50,6 +64,8 @@ public:
     EstructuraPtr EstructuraSeleccionada;
     std::unique_ptr<read_log_gaussian> Archlog;
     QString filename;
+    /// The job of `filename` the structure held came from, counted from 0.
+    std::size_t job = 0;
 
     QLabel* labelEtiquetaNombre = nullptr;
     QLineEdit* datoentrada = nullptr;
@@ -65,10 +81,12 @@ public:
     /// How long the browse waits for the read before it shows the first wait alert, so that
     /// small files show none.
     std::chrono::milliseconds readGrace{50};
+    /// Told at the end of each browse past the file dialog, after the command.
+    BrowseListener browseEnded;
 
 private:
     void dropStructure();
-    void endUnread();
+    void endUnread(const std::string& error);
 };
 
 }  // namespace kinetra

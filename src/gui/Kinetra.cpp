@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <iostream>
 
 #include "AboutWindow.h"
 #include "Guarded.h"
@@ -37,13 +38,17 @@ Kinetra::Kinetra(QWidget* parentWindow) {
     // The menu bar sits above the 1100 x 600 area; the content frame covers that area and more,
     // and what lies past its edges is clipped away.
     auto* area = new QWidget(window);
-    area->setFixedSize(kWindowWidth, kWindowHeight);
     window->setCentralWidget(area);
     content = new QFrame(area);
     theme::markThemed(content);
     content->setGeometry(0, 0, 1200, 605);
     // Controls are sized from their themed fonts, so the theme is in place before any is built.
     theme::apply();
+    // The message line lies under the 1100 x 600 area, on top of the content frame's last
+    // pixels: the window grows by the line's height and nothing above it moves.
+    messageLine = new MessageLine(area);
+    messageLine->setGeometry(0, kWindowHeight, kWindowWidth, messageLine->height());
+    area->setFixedSize(kWindowWidth, kWindowHeight + messageLine->height());
 
     window->setWindowTitle(QStringLiteral("Kinetra 1.1"));
     menu();
@@ -51,7 +56,7 @@ Kinetra::Kinetra(QWidget* parentWindow) {
     seccion_diffusion();
     seccion_pantalla();
     seccion_leer_archivos();
-    window->setFixedSize(kWindowWidth, kWindowHeight + window->menuBar()->sizeHint().height());
+    window->setFixedSize(kWindowWidth, area->height() + window->menuBar()->sizeHint().height());
     salida2->setFocus();
 }
 
@@ -113,11 +118,24 @@ void Kinetra::isdiffusion() {
     theme::setComboFieldBackground(on ? QStringLiteral("white") : QStringLiteral("#f0f0f0"));
 }
 
-void Kinetra::energy_profile() {
-    if (!profileWindow) {
-        profileWindow = new EnergyProfileWindow(master);
-        profileWindow->setRuns(pictures);
+void Kinetra::reportBrowse(Role role, const BrowseEnd& end) {
+    // A failed read is on standard error already, from the row; a file without a job stays off
+    // it, as it always has.
+    if (!end.species) {
+        messageLine->setNotices(end.error.empty() ? std::vector<Notice>{}
+                                                  : std::vector<Notice>{errorNotice(
+                                                        end.error, std::string(roleLabel(role)))});
+        return;
     }
+    const auto findings = checkSpecies(role, *end.species);
+    for (const Finding& finding : findings)
+        std::cerr << findingLine(finding) << '\n';
+    messageLine->setNotices(findingNotices(findings));
+}
+
+void Kinetra::energy_profile() {
+    if (!profileWindow)
+        profileWindow = new EnergyProfileWindow(master, Ejecuciones);
     profileWindow->show();
     profileWindow->raise();
     profileWindow->activateWindow();

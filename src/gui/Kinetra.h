@@ -10,7 +10,8 @@
 
 #include "EnergyProfileWindow.h"
 #include "EntradaDato.h"
-#include "kinetics/Ejecucion.h"
+#include "MessageLine.h"
+#include "kinetics/RunHistory.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -54,17 +55,17 @@ public:
     void defproduct_2(const EstructuraPtr& structure);
 
     void isdiffusion();
-    /// Any error leaves the panels, the history and the Tunneling box as they were.
+    /// A run that throws or has an error finding leaves the panels, the history and the
+    /// Tunneling box as they were; the message line says why, and standard error too.
     void run_calc();
-    /// Any error is reported on standard error and leaves an earlier file as it was.
+    /// Any error is shown on the message line and standard error, and leaves an earlier file
+    /// as it was.
     void on_save();
     void about();
     /// View > Energy profile...: opens the pictures' window, or raises it when it is open.
     void energy_profile();
 
-    std::vector<std::unique_ptr<Ejecucion>> Ejecuciones;
-    /// What each run of `Ejecuciones` draws, with the file names of its species.
-    std::vector<PlotRun> pictures;
+    RunHistory Ejecuciones;
     QPointer<EnergyProfileWindow> profileWindow;
 
     QPointer<QMainWindow> master;
@@ -95,9 +96,18 @@ public:
     QPlainTextEdit* salida2 = nullptr;
     QScrollBar* salidaScroll = nullptr;   // horizontal, under salida
     QScrollBar* salida2Scroll = nullptr;  // horizontal, under salida2
+    /// Under the layout: what the last run, file read or save had to say.
+    MessageLine* messageLine = nullptr;
 
     /// The file-save dialog: no title, folder or name; "Text files", then "All files".
     SaveChooser chooseSaveFile;
+
+private:
+    /// The run's inputs as the window holds them. A box that is not a number throws, named on
+    /// the message line.
+    RunRequest runRequest();
+    /// After a row's browse: the read's error, or what its species shows in the row's role.
+    void reportBrowse(Role role, const BrowseEnd& end);
 };
 
 }  // namespace kinetra

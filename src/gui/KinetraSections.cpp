@@ -225,24 +225,28 @@ void Kinetra::seccion_leer_archivos(int pos_x, int pos_y) {
     auto* grid = tightGrid(table);
     put(grid, themedLabel(QStringLiteral("Run title"), table), 1, 1);
     Title = plainEntry(table, 20);
-    Title->setText(QStringLiteral("Title"));
+    Title->setText(QString::fromLatin1(RunSettings::kDefaultTitle));
     put(grid, Title, 1, 2);
 
-    const auto row = [&](int gridRow, const QString& label, void (Kinetra::*command)(
-                                                                const EstructuraPtr&)) {
+    const auto row = [&](int gridRow, Role role, const QString& label,
+                         void (Kinetra::*command)(const EstructuraPtr&)) {
         auto* entrada = new EntradaDato(table);
         put(grid, entrada, gridRow, 1, 3);
         entrada->Activar(label, QStringLiteral("Browse"), 0.0,
                          [this, command](const EstructuraPtr& structure) {
                              (this->*command)(structure);
                          });
+        entrada->browseEnded = [this, role](const BrowseEnd& end) {
+            guarded([&] { reportBrowse(role, end); });
+        };
         return entrada;
     };
-    React_1 = row(2, QStringLiteral("React-1"), &Kinetra::def_react_1);
-    React_2 = row(3, QStringLiteral("React-2"), &Kinetra::def_react_2);
-    trasition_rate = row(4, QStringLiteral("Transition state"), &Kinetra::deftrasition_rate);
-    Product_1 = row(5, QStringLiteral("Product-1 "), &Kinetra::def_product_1);
-    product_2 = row(6, QStringLiteral("Product-2"), &Kinetra::defproduct_2);
+    React_1 = row(2, Role::React1, QStringLiteral("React-1"), &Kinetra::def_react_1);
+    React_2 = row(3, Role::React2, QStringLiteral("React-2"), &Kinetra::def_react_2);
+    trasition_rate = row(4, Role::TransitionState, QStringLiteral("Transition state"),
+                         &Kinetra::deftrasition_rate);
+    Product_1 = row(5, Role::Product1, QStringLiteral("Product-1 "), &Kinetra::def_product_1);
+    product_2 = row(6, Role::Product2, QStringLiteral("Product-2"), &Kinetra::defproduct_2);
     place(table, 10, 10);
     // The section's frame would cover the heading's lower edge; its top strip is empty, so the
     // heading is shown whole on top of it.
@@ -265,13 +269,13 @@ void Kinetra::seccion_datos_2(int pos_x, int pos_y) {
 
     put(grid, themedLabel(QStringLiteral("Temperature(K)"), section), 1, 0);
     Temperatura = plainEntry(section, 10);
-    Temperatura->setText(QStringLiteral("298.15"));
+    Temperatura->setText(QString::fromLatin1(RunSettings::kDefaultTemperatureText));
     put(grid, Temperatura, 1, 4);
 
     put(grid, padded(themedLabel(QStringLiteral("Reaction path degeneracy"), section), 1, 5), 2,
         0);
     Reaction_path_degeneracy = plainEntry(section, 10);
-    Reaction_path_degeneracy->setText(QStringLiteral("1"));
+    Reaction_path_degeneracy->setText(QString::fromLatin1(RunSettings::kDefaultDegeneracyText));
     put(grid, padded(Reaction_path_degeneracy, 1, 5), 2, 4);
     place(section, pos_x, pos_y + 15);
 }

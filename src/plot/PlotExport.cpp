@@ -1,11 +1,13 @@
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <cmath>
+#include <string_view>
 
 #include "PlotPictures.h"
+#include "io/AtomicFile.h"
 
 namespace kinetra {
 namespace {
@@ -98,10 +100,12 @@ bool exportPicture(const QString& path, const PlotRun& run, Picture picture,
     }
     QByteArray bytes;
     if (!encodePicture(suffix, run, picture, options, &bytes, error)) return false;
-    // QSaveFile replaces the file only on commit: a failed write leaves the old one whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        setError(error, path + QStringLiteral(": ") + file.errorString());
+    // The program's one writer: a failed write leaves the old file whole.
+    try {
+        writeFileAtomically(QFile::encodeName(path).toStdString(),
+                            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    } catch (const std::exception& failure) {  // WriteError, or memory running out
+        setError(error, QString::fromLocal8Bit(failure.what()));
         return false;
     }
     return true;

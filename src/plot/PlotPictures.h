@@ -64,8 +64,9 @@ QImage renderImage(const PlotRun& run, Picture picture, const ProfileOptions& op
 QByteArray renderSvg(const PlotRun& run, Picture picture, const ProfileOptions& options,
                      QSizeF size);
 
-/// Writes PNG or SVG by the path's suffix (".png" / ".svg", any case), replacing the file only
-/// when the whole picture is written. False with `error` set on any failure.
+/// Writes PNG or SVG by the path's suffix (".png" / ".svg", any case) through the program's one
+/// atomic writer, replacing the file only when the whole picture is written. False with `error`
+/// set on any failure: for a failed write, the writer's WriteError message.
 bool exportPicture(const QString& path, const PlotRun& run, Picture picture,
                    const ProfileOptions& options, QString* error);
 

@@ -78,6 +78,8 @@ private slots:
     void viewMenuSitsBetweenFileAndHelp();
     void withoutARunTheWindowSaysSo();
     void followsTheRunsOfTheSession();
+    void leavesTheHistoryWhenClosed();
+    void namesSpeciesOfEqualFileNamesApart();
     void nothingIsClippedAtTheSmallestSize();
     void exportsPngAndSvg_data();
     void exportsPngAndSvg();
@@ -122,7 +124,7 @@ void TestEnergyProfile::followsTheRunsOfTheSession() {
 
     // The levels shown are the run's own values, with the files' names.
     profile->profileView->repaint();
-    const Ejecucion& run = *window.Ejecuciones.front();
+    const Ejecucion& run = *window.Ejecuciones[0].run;
     const QStringList shown = texts(profile->profileView);
     QVERIFY(shown.contains(QString::fromStdString(twoDecimalText(run.Gact))));
     QVERIFY(shown.contains(QString::fromStdString(twoDecimalText(run.Greact))));
@@ -143,6 +145,52 @@ void TestEnergyProfile::followsTheRunsOfTheSession() {
     runWithTitle(window, QStringLiteral("third"));
     QCOMPARE(profile->runChooser->count(), 3);
     QCOMPARE(profile->currentRun(), 0);
+}
+
+// The window observes the history: a failed run never reaches it, and once closed it is no
+// longer told of runs, which a new window finds in the history all the same.
+void TestEnergyProfile::leavesTheHistoryWhenClosed() {
+    Kinetra window;
+    QVERIFY(loadS1(window));
+    runWithTitle(window, QStringLiteral("first"));
+    EnergyProfileWindow* profile = openProfile(window);
+    window.trasition_rate->clear();
+    runWithTitle(window, QStringLiteral("no transition state"));
+    QCOMPARE(profile->runChooser->count(), 1);
+
+    profile->close();
+    QVERIFY(QTest::qWaitFor([&] { return window.profileWindow.isNull(); }));
+    QVERIFY(loadS1(window));
+    runWithTitle(window, QStringLiteral("second"));
+    QCOMPARE(window.Ejecuciones.size(), std::size_t(2));
+    profile = openProfile(window);
+    QCOMPARE(profile->runChooser->count(), 2);
+    QVERIFY(profile->runChooser->itemText(1).contains("second"));
+}
+
+// Five species read from files all called freq.out, each in its own folder, are told apart by
+// their folders.
+void TestEnergyProfile::namesSpeciesOfEqualFileNamesApart() {
+    QTemporaryDir dir;
+    const char* species[] = {"ch4", "nh2", "ts1", "ch3", "nh3"};
+    QStringList paths;
+    for (const char* name : species) {
+        QVERIFY(QDir(dir.path()).mkdir(name));
+        paths << dir.filePath(QStringLiteral("%1/freq.out").arg(name));
+        QVERIFY(QFile::copy(dataFile(qPrintable(QStringLiteral("s1_%1_freq.out").arg(name))),
+                            paths.back()));
+    }
+    Kinetra window;
+    EntradaDato* rows[] = {window.React_1, window.React_2, window.trasition_rate,
+                           window.Product_1, window.product_2};
+    for (int i = 0; i < 5; ++i) browse(rows[i], paths[i]);
+    runWithTitle(window, QStringLiteral("S1 from freq.out files"));
+    EnergyProfileWindow* profile = openProfile(window);
+    profile->profileView->repaint();
+    const QString shown = texts(profile->profileView).join(QStringLiteral(" | "));
+    for (const char* label : {"ch4/freq.out + nh2/freq.out", "ts1/freq.out", "ch3/freq.out + nh3/freq.out"})
+        QVERIFY2(shown.contains(QLatin1String(label)), qPrintable(shown));
+    QVERIFY(!shown.contains("freq.out + freq.out"));
 }
 
 void TestEnergyProfile::nothingIsClippedAtTheSmallestSize() {

@@ -49,6 +49,7 @@ struct Row {
     EntradaDato* row = new EntradaDato(&parent);
     std::vector<EstructuraPtr> calls;
     QStringList labelAtCall;
+    std::vector<BrowseEnd> ends;  // what each browse told the window at its end
     QString next;  // the answer of the file dialog
 
     Row() {
@@ -59,6 +60,7 @@ struct Row {
                          row->setDato(estructura->Thermal_Free_Enthalpies.getValue());
                      });
         row->chooseFile = [this](QWidget*) { return next; };
+        row->browseEnded = [this](const BrowseEnd& end) { ends.push_back(end); };
         row->readGrace = 10s;  // only the wait alert tests want a slow read to show alerts
     }
     void browse(const QString& path) {
@@ -100,6 +102,7 @@ private slots:
     void valueBoxShowsNumberText_data();
     void valueBoxShowsNumberText();
     void oneJobIsTakenWithoutChooser();
+    void chosenJobIsRemembered();
     void chooserOkWithoutPickTakesTheLast();
     void chooserClosedEndsUnchosen();
     void noJobOrUnreadableFileEndsUnread_data();
@@ -186,6 +189,27 @@ void TestEntradaDato::oneJobIsTakenWithoutChooser() {
     QCOMPARE(r.row->datoentrada->text(), QStringLiteral("-76.401157"));
     QVERIFY(r.canViewAndClear());
     QVERIFY(!r.row->Archlog);
+    // The species a run gets, and what the window is told: the file and its only job.
+    QVERIFY(r.row->species());
+    QCOMPARE(QString::fromStdString(r.row->species()->file), fixture("one_job.log"));
+    QCOMPARE(r.row->species()->job, std::size_t{0});
+    QCOMPARE(r.ends.size(), std::size_t{1});
+    QVERIFY(r.ends[0].species && r.ends[0].species->structure == r.calls[0]);
+    QVERIFY(r.ends[0].error.empty());
+}
+
+void TestEntradaDato::chosenJobIsRemembered() {
+    Row r;
+    ModalWatcher watcher([](QWidget* modal, int) {
+        auto* chooser = qobject_cast<SelectStructure*>(modal);
+        QVERIFY(chooser);
+        chooser->selectStructureBox->setCurrentIndex(1);
+        chooser->okButton->click();
+    });
+    r.browse(fixture("three_jobs.log"));
+    QCOMPARE(r.row->datoentrada->text(), QStringLiteral("-200.2"));
+    QCOMPARE(r.row->species()->job, std::size_t{1});
+    QCOMPARE(r.ends.back().species->job, std::size_t{1});
 }
 
 void TestEntradaDato::chooserOkWithoutPickTakesTheLast() {
@@ -207,6 +231,7 @@ void TestEntradaDato::chooserOkWithoutPickTakesTheLast() {
     QCOMPARE(r.row->datoentrada->text(), QStringLiteral("-300.3"));
     QCOMPARE(r.row->labelEtiquetafilename->text(), QStringLiteral("three_jobs.log"));
     QVERIFY(!r.row->Archlog);
+    QCOMPARE(r.row->species()->job, std::size_t{2});
 }
 
 // From Loaded: the old structure is gone, the old number stays; view opens nothing; clear
@@ -225,6 +250,8 @@ void TestEntradaDato::chooserClosedEndsUnchosen() {
     QCOMPARE(r.row->filename, QString());
     QCOMPARE(r.row->datoentrada->text(), QStringLiteral("-76.401157"));
 
+    QVERIFY(!r.row->species());
+    QVERIFY(!r.ends.back().species && r.ends.back().error.empty());  // nothing to say
     r.row->botonverfile->click();
     QVERIFY(!r.row->findChild<ViewStructure*>());
     r.row->botonclearfile->click();
@@ -234,14 +261,18 @@ void TestEntradaDato::chooserClosedEndsUnchosen() {
 
 void TestEntradaDato::noJobOrUnreadableFileEndsUnread_data() {
     QTest::addColumn<QString>("path");
-    QTest::addColumn<bool>("message");
-    QTest::newRow("no job") << fixture("no_job.log") << false;
-    QTest::newRow("cannot be opened") << fixture("no_such_file.log") << true;
+    QTest::addColumn<bool>("message");  // on standard error
+    QTest::addColumn<QString>("told");  // part of what the window is told
+    QTest::newRow("no job") << fixture("no_job.log") << false
+                            << fixture("no_job.log") + ": no job found";
+    QTest::newRow("cannot be opened") << fixture("no_such_file.log") << true
+                                      << fixture("no_such_file.log");
 }
 
 void TestEntradaDato::noJobOrUnreadableFileEndsUnread() {
     QFETCH(QString, path);
     QFETCH(bool, message);
+    QFETCH(QString, told);
     Row r;
     r.browse(fixture("one_job.log"));
     ModalWatcher watcher([](QWidget* modal, int) { modal->close(); });
@@ -258,6 +289,9 @@ void TestEntradaDato::noJobOrUnreadableFileEndsUnread() {
     QCOMPARE(r.row->filename, QString());
     QCOMPARE(r.row->datoentrada->text(), QStringLiteral("-76.401157"));
     QVERIFY(!r.row->Archlog);
+    QCOMPARE(r.ends.size(), std::size_t{2});
+    QVERIFY(!r.ends[1].species);
+    QVERIFY2(QString::fromStdString(r.ends[1].error).contains(told), r.ends[1].error.c_str());
 }
 
 void TestEntradaDato::cancelLeavesEverything() {

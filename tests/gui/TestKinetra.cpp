@@ -72,7 +72,8 @@ void TestKinetra::startsWithItsDefaults() {
     Kinetra window;
     QMainWindow* main = window.master;
     QCOMPARE(main->windowTitle(), QStringLiteral("Kinetra 1.1"));
-    QCOMPARE(main->centralWidget()->size(), QSize(1100, 600));
+    // 1100 x 600 as laid out, and the message line under it (TestMessageLine).
+    QCOMPARE(main->centralWidget()->size(), QSize(1100, 600 + window.messageLine->height()));
     QCOMPARE(main->minimumSize(), main->maximumSize());  // not resizable
     QCOMPARE(window.content->geometry(), QRect(0, 0, 1200, 605));
 

@@ -1,5 +1,6 @@
 // File > Save: the report holds every run, oldest first, byte for byte; cancel writes nothing;
-// a failed save is reported and leaves an earlier file whole; links and permissions are kept.
+// a failed save is reported on standard error and the message line and leaves an earlier file
+// whole; links and permissions are kept.
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -32,8 +33,8 @@ bool writeFile(const QString& path, const QByteArray& text) {
 
 QByteArray report(const Kinetra& window) {
     std::string text;
-    for (const auto& run : window.Ejecuciones)
-        text += reportBlock(*run);
+    for (const auto& entry : window.Ejecuciones)
+        text += reportBlock(*entry->run);
     return QByteArray::fromStdString(text);
 }
 
@@ -120,10 +121,14 @@ void TestReportFile::cancelWritesNothing() {
     Kinetra window;
     QVERIFY(loadS1(window));
     clickRun(window);
+    save(window, dir->filePath(QStringLiteral("missing/report.txt")));
+    const QString failed = window.messageLine->text();
+    QVERIFY(failed.startsWith(QStringLiteral("Error: ")));
     CerrCapture cerr;
     save(window, QString());
     QVERIFY(QDir(dir->path()).isEmpty());
     QCOMPARE(cerr.text(), std::string());
+    QCOMPARE(window.messageLine->text(), failed);  // nothing was done, so nothing new is said
 }
 
 void TestReportFile::failedSaveKeepsThePreviousFile_data() {
@@ -156,12 +161,22 @@ void TestReportFile::failedSaveKeepsThePreviousFile() {
     CerrCapture cerr;
     save(window, dir->filePath(target));
 
-    QVERIFY2(cerr.text().find("Cannot save the report to") != std::string::npos,
-             cerr.text().c_str());
+    // Said on standard error and on the message line, naming the file.
+    const std::string said = "Cannot write " + dir->filePath(target).toStdString() + ": ";
+    QVERIFY2(cerr.text().find(said) != std::string::npos, cerr.text().c_str());
+    QCOMPARE(window.messageLine->severity(), std::optional<Severity>(Severity::Error));
+    QVERIFY2(window.messageLine->text().startsWith(QStringLiteral("Error: ") +
+                                                   QString::fromStdString(said)),
+             qPrintable(window.messageLine->text()));
     QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     if (!previous.isEmpty())
         QCOMPARE(contents(dir->filePath(previous)), earlier);
     QCOMPARE(window.Ejecuciones.size(), std::size_t(1));
+
+    // The next save that works clears the line.
+    save(window, dir->filePath(QStringLiteral("elsewhere.txt")));
+    QCOMPARE(window.messageLine->text(), QString());
+    QVERIFY(!window.messageLine->severity());
 }
 
 void TestReportFile::writeFailingPartWayKeepsThePreviousFile() {
@@ -184,8 +199,9 @@ void TestReportFile::writeFailingPartWayKeepsThePreviousFile() {
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
 
-    QVERIFY2(cerr.text().find("Cannot save the report to") != std::string::npos,
+    QVERIFY2(cerr.text().find("Cannot write " + path.toStdString()) != std::string::npos,
              cerr.text().c_str());
+    QVERIFY(window.messageLine->text().startsWith(QStringLiteral("Error: Cannot write ") + path));
     QCOMPARE(contents(path), earlier);
     QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{"report.txt"});
 }

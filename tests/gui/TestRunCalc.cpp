@@ -21,7 +21,8 @@ QString q(const std::string& text) { return QString::fromStdString(text); }
 void clickRun(Kinetra& window) { QTest::mouseClick(window.runButton, Qt::LeftButton); }
 
 enum class Failure { LettersInRadius, SpacesInDegeneracy, DisabledBoxText, NoTransitionState,
-                     ZeroRadiusWithDiffusion, BarrierBelowReaction };
+                     ZeroRadiusWithDiffusion, BarrierBelowReaction, MinimumAsTransitionState,
+                     ProductInSecondRow };
 
 }  // namespace
 
@@ -45,11 +46,19 @@ void TestRunCalc::runOnTheS1Files() {
     clickRun(window);
 
     QCOMPARE(window.Ejecuciones.size(), std::size_t(1));
-    const Ejecucion& run = *window.Ejecuciones.front();
+    const Ejecucion& run = *window.Ejecuciones[0].run;
     QCOMPARE(window.salida->toPlainText(), q(firstPanelBlock(run)));
     QCOMPARE(window.salida2->toPlainText(), q(secondPanelBlock(run)));
     QCOMPARE(window.Tunneling->text(), q(twoDecimalText(run.CalcularTunel.G)));
     QVERIFY(!window.Tunneling->isEnabled());
+    // A clean run has nothing to say; the history keeps where each species came from.
+    QCOMPARE(window.messageLine->text(), QString());
+    const RunRequest& request = window.Ejecuciones[0].request;
+    QCOMPARE(QString::fromStdString(request[Role::TransitionState]->file),
+             dataFile("s1_ts1_freq.out"));
+    QCOMPARE(request[Role::TransitionState]->job, std::size_t(0));
+    QCOMPARE(window.Ejecuciones[0].names[roleIndex(Role::TransitionState)],
+             std::string("s1_ts1_freq.out"));
 
     // Against the free energies listed for the set: -2.04 kcal/mol of reaction; 18.02 kcal/mol
     // of barrier at 1 atm, 16.12 at 1 M; a single imaginary mode of 1791.18 cm-1 at 298.15 K.
@@ -80,8 +89,8 @@ void TestRunCalc::secondRunAppendsAfterTheFirst() {
     clickRun(window);
 
     QCOMPARE(window.Ejecuciones.size(), std::size_t(2));
-    const Ejecucion& first = *window.Ejecuciones[0];
-    const Ejecucion& second = *window.Ejecuciones[1];
+    const Ejecucion& first = *window.Ejecuciones[0].run;
+    const Ejecucion& second = *window.Ejecuciones[1].run;
     QCOMPARE(second.temp, 350.0);
     QVERIFY(twoDecimalText(first.CalcularTunel.G) != twoDecimalText(second.CalcularTunel.G));
     QCOMPARE(window.salida->toPlainText(), q(firstPanelBlock(first) + firstPanelBlock(second)));
@@ -95,9 +104,9 @@ void TestRunCalc::cageEffectsBreakTheLines() {
     QTest::mouseClick(window.cage_efects->button(1), Qt::LeftButton);
     clickRun(window);
 
-    QVERIFY(window.Ejecuciones.front()->cage_efects);
+    QVERIFY(window.Ejecuciones[0].run->cage_efects);
     const QString first = window.salida->toPlainText();
-    QCOMPARE(first, q(firstPanelBlock(*window.Ejecuciones.front())));
+    QCOMPARE(first, q(firstPanelBlock(*window.Ejecuciones[0].run)));
     QCOMPARE(first.count(QLatin1Char('\n')), 16);
     QVERIFY(first.contains("\tactivation with cage effects \n\t (kcal/mol):   "));
     QVERIFY(first.contains("Rate Constant \n\twith cage effects :    "));
@@ -114,25 +123,46 @@ void TestRunCalc::emptyTitleAndDegeneracy() {
     QVERIFY(window.salida->toPlainText().startsWith("Pathway:  \n"));
     QVERIFY(window.salida2->toPlainText().startsWith("Pathway:  \n"));
     QVERIFY(window.salida->toPlainText().contains("Rate Constant :    0.00e+00\n"));
-    QCOMPARE(window.Ejecuciones.front()->degeneracy, 0.0);
+    QCOMPARE(window.Ejecuciones[0].run->degeneracy, 0.0);
 }
 
+// Each failure, whether it throws or only has an error finding, leaves the run's outputs as they
+// were and says why on the message line, in red, naming the row or box.
 void TestRunCalc::failedRunChangesNothing_data() {
     QTest::addColumn<Failure>("failure");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("letters in a radius box") << Failure::LettersInRadius << QString();
-    QTest::newRow("spaces in the degeneracy box") << Failure::SpacesInDegeneracy << QString();
-    QTest::newRow("text left in a disabled box") << Failure::DisabledBoxText << QString();
+    QTest::addColumn<QString>("line");     // how the message line starts
+    QTest::addColumn<QString>("message");  // part of what standard error gets
+    QTest::newRow("letters in a radius box")
+        << Failure::LettersInRadius << "Error: Radius of Reactant-1: Not a number: 'abc'"
+        << "Not a number: 'abc'";
+    QTest::newRow("spaces in the degeneracy box")
+        << Failure::SpacesInDegeneracy << "Error: Reaction path degeneracy: Not a number"
+        << "Not a number";
+    QTest::newRow("text left in a disabled box")
+        << Failure::DisabledBoxText << "Error: Reaction distance: Not a number: '3,5'"
+        << "Not a number: '3,5'";
     QTest::newRow("no transition state")
-        << Failure::NoTransitionState << QStringLiteral("Please check your files");
+        << Failure::NoTransitionState << "Error: Transition state: no transition state is loaded"
+        << "Please check your files";
     QTest::newRow("diffusion in water, radii empty")
-        << Failure::ZeroRadiusWithDiffusion << QStringLiteral("division by zero");
+        << Failure::ZeroRadiusWithDiffusion << "Error: diffusion is on, but the radius of React-1"
+        << "division by zero";
     QTest::newRow("Eckart fails without NH3")
-        << Failure::BarrierBelowReaction << QStringLiteral("Energy barrier or imaginary frequency");
+        << Failure::BarrierBelowReaction << "Error: Product-1: the reverse barrier is not positive"
+        << "Energy barrier or imaginary frequency";
+    // These two used to run through to nan results that were shown and kept as if they were fine.
+    QTest::newRow("a minimum as the transition state")
+        << Failure::MinimumAsTransitionState
+        << "Error: Transition state: s1_ch4_freq.out has no imaginary frequency"
+        << "error: Transition state: s1_ch4_freq.out has no imaginary frequency";
+    QTest::newRow("the only product in the Product-2 row")
+        << Failure::ProductInSecondRow << "Error: Product-2: Product-2 is loaded but Product-1 is empty"
+        << "error: Product-2: Product-2 is loaded but Product-1 is empty";
 }
 
 void TestRunCalc::failedRunChangesNothing() {
     QFETCH(Failure, failure);
+    QFETCH(QString, line);
     QFETCH(QString, message);
     Kinetra window;
     QVERIFY(loadS1(window));
@@ -162,13 +192,22 @@ void TestRunCalc::failedRunChangesNothing() {
     case Failure::BarrierBelowReaction:  // CH4 + NH2 -> CH3 lies above the transition state
         window.product_2->clear();
         break;
+    case Failure::MinimumAsTransitionState:
+        browse(window.trasition_rate, dataFile("s1_ch4_freq.out"));
+        break;
+    case Failure::ProductInSecondRow:
+        window.Product_1->clear();
+        window.product_2->clear();
+        browse(window.product_2, dataFile("s1_ch3_freq.out"));
+        break;
     }
     CerrCapture cerr;
     clickRun(window);
 
     QVERIFY(shown(window) == before);
-    QVERIFY2(!cerr.text().empty(), "the error is reported");
     QVERIFY2(cerr.text().find(message.toStdString()) != std::string::npos, cerr.text().c_str());
+    QCOMPARE(window.messageLine->severity(), std::optional<Severity>(Severity::Error));
+    QVERIFY2(window.messageLine->text().startsWith(line), qPrintable(window.messageLine->text()));
 }
 
 QTEST_MAIN(TestRunCalc)

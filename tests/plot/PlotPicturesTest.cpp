@@ -19,6 +19,7 @@
 #include "../core/kinetics/WorkedExample.h"
 #include "PlotDrawing.h"
 #include "PlotPictures.h"
+#include "io/AtomicFile.h"
 #include "kinetics/Ejecucion.h"
 #include "read_log_gaussian/read_log_gaussian.h"
 
@@ -289,10 +290,18 @@ TEST(PlotExport, failuresSayWhyAndLeaveAnOldFileWhole) {
     EXPECT_TRUE(error.contains(".png or .svg")) << error.toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath("picture.jpg")));
 
+    // A failed write says what the program's one writer says about that path.
     error.clear();
-    EXPECT_FALSE(exportPicture(dir.filePath("missing/folder/picture.png"), run, Picture::Profile,
-                               {}, &error));
-    EXPECT_FALSE(error.isEmpty());
+    const QString missing = dir.filePath("missing/folder/picture.png");
+    EXPECT_FALSE(exportPicture(missing, run, Picture::Profile, {}, &error));
+    std::string writerSays;
+    try {
+        writeFileAtomically(QFile::encodeName(missing).toStdString(), "x");
+    } catch (const WriteError& failure) {
+        writerSays = failure.what();
+    }
+    EXPECT_FALSE(writerSays.empty());
+    EXPECT_EQ(error.toStdString(), writerSays);
 
     // A folder that refuses new files: the old picture in it stays as it was.
     const QString old = dir.filePath("locked/picture.svg");

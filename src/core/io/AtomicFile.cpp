@@ -46,6 +46,8 @@ mode_t targetMode(const fs::path& target, const std::string& shownPath) {
     struct stat info{};
     if (::stat(target.c_str(), &info) == 0) {
         if (!S_ISREG(info.st_mode)) fail(shownPath, "it is not a regular file");
+        // A rename would replace a file its owner made read-only; the user meant to keep it.
+        if (::access(target.c_str(), W_OK) != 0) fail(shownPath, systemReason(errno));
         return info.st_mode & 07777;
     }
     const mode_t mask = ::umask(0);

@@ -81,7 +81,7 @@ Species loadSpecies(const std::string& file, std::optional<std::size_t> job = st
 /// the same file with another job adds ":N". Empty for an empty role.
 std::array<std::string, 5> displayNames(const RunRequest& request);
 
-/// Builds the run the Parts' constructor lays down (exception_tunnel without a transition state).
+/// Builds the run from the request (exception_tunnel without a transition state).
 std::unique_ptr<Ejecucion> makeRun(const RunRequest& request);
 
 }  // namespace kinetra
