@@ -19,3 +19,12 @@ test: build
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# The Debian package, left in $(BUILD_DIR); cpack's DEB generator needs dpkg-shlibdeps and file.
+.PHONY: package
+package: build
+	@command -v dpkg-shlibdeps >/dev/null && command -v file >/dev/null || \
+	  { echo "make package needs Debian's dpkg-dev and file (apt-get install dpkg-dev file)" >&2; \
+	    exit 1; }
+	@rm -f $(BUILD_DIR)/kinetra_*.deb
+	@cd $(BUILD_DIR) && cpack -G DEB
