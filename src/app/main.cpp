@@ -1,6 +1,7 @@
 // The desktop program: the main window and the event loop. It reads no argument.
 
 #include <QApplication>
+#include <QIcon>
 
 #include "Kinetra.h"
 
@@ -9,6 +10,9 @@ int main(int argc, char** argv) {
     // it is given only the program's name, so no argument changes the program.
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication application(qtArgc, argv);
+    // The installed desktop entry and icon, so the desktop matches the window to its menu entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.kinetra.Kinetra"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("io.github.kinetra.Kinetra")));
     kinetra::Kinetra window;
     window.run();
     return 0;
