@@ -11,25 +11,26 @@
 #include <string>
 
 #include "PlotPictures.h"
-#include "kinetics/Ejecucion.h"
-#include "read_log_gaussian/read_log_gaussian.h"
+#include "kinetics/Diagnostics.h"
 
 namespace kinetra {
 namespace {
 
-EstructuraPtr lastJob(const char* name) {
-    return read_log_gaussian(std::string(KINETRA_TEST_DATA "/") + name).Estructuras.back();
-}
-
 const PlotRun& s1() {
     static const PlotRun run = [] {
-        Ejecucion step("CH4 + NH2 -> CH3 + NH3", lastJob("s1_ch4_freq.out"),
-                       lastJob("s1_nh2_freq.out"), lastJob("s1_ts1_freq.out"),
-                       lastJob("s1_ch3_freq.out"), lastJob("s1_nh3_freq.out"), false, false, "",
-                       0.0, 0.0, 0.0, 1.0);
-        step.run();
-        return plotRun(step, {"s1_ch4_freq.out", "s1_nh2_freq.out", "s1_ts1_freq.out",
-                              "s1_ch3_freq.out", "s1_nh3_freq.out"});
+        RunRequest request;
+        const auto load = [&request](Role role, const char* name) {
+            request[role] = loadSpecies(std::string(KINETRA_TEST_DATA "/") + name);
+        };
+        load(Role::React1, "s1_ch4_freq.out");
+        load(Role::React2, "s1_nh2_freq.out");
+        load(Role::TransitionState, "s1_ts1_freq.out");
+        load(Role::Product1, "s1_ch3_freq.out");
+        load(Role::Product2, "s1_nh3_freq.out");
+        request.settings.title = "CH4 + NH2 -> CH3 + NH3";
+        const RunOutcome outcome = computeRun(request);
+        const auto names = displayNames(request);
+        return plotRun(*outcome.run, {names[0], names[1], names[2], names[3], names[4]});
     }();
     return run;
 }
