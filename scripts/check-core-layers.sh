@@ -3,7 +3,7 @@
 # folders before it in this list. Exits 1 naming every include that points upward.
 set -euo pipefail
 core="${1:-$(dirname "$0")/../src/core}"
-layers=(error text numeric io read_log_gaussian CK kinetics report)
+layers=(error text numeric io read_log_gaussian CK thermo kinetics report)
 status=0
 for ((i = 0; i < ${#layers[@]}; i++)); do
   folder=${layers[i]}
