@@ -1,0 +1,275 @@
+#include "kinetics/RateScan.h"
+
+#include <cmath>
+#include <string>
+
+#include "kinetics/Viscosity.h"
+#include "text/NumberText.h"
+#include "thermo/Codata2018.h"
+
+namespace kinetra {
+namespace {
+
+using C = Codata2018;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kGasConstantKcalPerMolK = C::kGasConstantJPerMolK / (1000.0 * C::kJoulePerCalorie);
+constexpr double kLitresPerCubicMetre = 1000.0;
+constexpr double kMetresPerAngstrom = 1e-10;
+constexpr double kDeepTunnellingKappa = 1e3;
+constexpr double kFitErrorLimit = 0.10;
+constexpr double kViscosityTableTemperatureK = 298.15;
+constexpr double kViscosityToleranceK = 25.0;
+constexpr double kWaterLiquidLowK = 273.15;
+constexpr double kWaterLiquidHighK = 373.15;
+
+constexpr std::array<Role, 2> kReactants = {Role::React1, Role::React2};
+constexpr std::array<Role, 2> kProducts = {Role::Product1, Role::Product2};
+
+Finding warning(std::string code, std::optional<Role> role, std::string message) {
+    return {Severity::Warning, std::move(code), role, {}, std::move(message)};
+}
+Finding error(std::string code, std::optional<Role> role, std::string message) {
+    return {Severity::Error, std::move(code), role, {}, std::move(message)};
+}
+
+// Sums over a side of the step, hartree; `count` species present.
+struct SideSums {
+    double enthalpy = 0.0, freeEnergy = 0.0, zeroPoint = 0.0;
+    int count = 0;
+};
+
+SideSums sumSide(const std::array<std::optional<ThermoResult>, 5>& thermo,
+                 std::span<const Role> roles) {
+    SideSums sums;
+    for (Role role : roles) {
+        const auto& result = thermo[roleIndex(role)];
+        if (!result) continue;
+        sums.enthalpy += result->qhEnthalpyHartree;
+        sums.freeEnergy += result->qhFreeEnergyHartree;
+        sums.zeroPoint += result->sumZpeHartree;
+        ++sums.count;
+    }
+    return sums;
+}
+
+// The engine at T in the chosen standard state: at 1 M each G carries R T ln(c RT / p).
+std::array<std::optional<ThermoResult>, 5> thermoAt(const ScanRequest& request, double T) {
+    ThermoConditions conditions;
+    conditions.temperatureK = T;
+    conditions.standardState = request.standardState == ScanStandardState::OneMolar
+                                   ? StandardState::OneMolar
+                                   : StandardState::GivenPressure;
+    std::array<std::optional<ThermoResult>, 5> results;
+    for (Role role : kRoles)
+        if (const auto& input = request[role])
+            results[roleIndex(role)] =
+                computeThermochemistry(*input, conditions, request.thermoOptions);
+    return results;
+}
+
+// Energies of one point, kcal/mol and cal/(mol K); returns the number of reactants.
+int fillEnergies(const std::array<std::optional<ThermoResult>, 5>& thermo, ScanPoint& point) {
+    const double k = C::kHartreeKcalPerMol;
+    const ThermoResult& ts = *thermo[roleIndex(Role::TransitionState)];
+    const SideSums reactants = sumSide(thermo, kReactants);
+    const SideSums products = sumSide(thermo, kProducts);
+    point.dhActKcalPerMol = k * (ts.qhEnthalpyHartree - reactants.enthalpy);
+    point.dgActKcalPerMol = k * (ts.qhFreeEnergyHartree - reactants.freeEnergy);
+    point.dsActCalPerMolK =
+        1000.0 * (point.dhActKcalPerMol - point.dgActKcalPerMol) / point.temperatureK;
+    point.forwardBarrierKcalPerMol = k * (ts.sumZpeHartree - reactants.zeroPoint);
+    if (products.count > 0) {
+        point.dhRxnKcalPerMol = k * (products.enthalpy - reactants.enthalpy);
+        point.dgRxnKcalPerMol = k * (products.freeEnergy - reactants.freeEnergy);
+        point.reverseBarrierKcalPerMol = k * (ts.sumZpeHartree - products.zeroPoint);
+    }
+    return reactants.count;
+}
+
+// Eyring's k_TST = sigma (k_B T / h) (c)^(1-n) exp(-dG/RT) (H. Eyring, J. Chem. Phys. 1935, 3,
+// 107), with c the standard state's concentration in mol/L so that k is the same in either.
+double transitionStateRate(const ScanRequest& request, const ScanPoint& point, int reactants) {
+    const double T = point.temperatureK;
+    const double concentration = request.standardState == ScanStandardState::OneMolar
+                                     ? 1.0
+                                     : C::kStandardAtmospherePa /
+                                           (C::kGasConstantJPerMolK * T * kLitresPerCubicMetre);
+    return request.degeneracy * C::kBoltzmannJPerK * T / C::kPlanckJs *
+           std::pow(concentration, 1 - reactants) *
+           std::exp(-point.dgActKcalPerMol / (kGasConstantKcalPerMolK * T));
+}
+
+// Stokes-Einstein diffusion coefficients D = k_B T / (6 pi eta r), the Smoluchowski encounter
+// rate k_D = 4 pi (D_A + D_B) R N_A, and the Collins-Kimball combination k_D k / (k_D + k)
+// (F. C. Collins and G. E. Kimball, J. Colloid Sci. 1949, 4, 425). M^-1 s^-1.
+double diffusionLimitedRate(const ScanDiffusion& diffusion, double viscosityPaS, double T,
+                            double k) {
+    const double stokes = C::kBoltzmannJPerK * T / (6.0 * C::kPi * viscosityPaS);
+    const double diffusionSum = stokes / (diffusion.radius1Angstrom * kMetresPerAngstrom) +
+                                stokes / (diffusion.radius2Angstrom * kMetresPerAngstrom);
+    const double encounter = 4.0 * C::kPi * diffusionSum *
+                             diffusion.reactionDistanceAngstrom * kMetresPerAngstrom *
+                             C::kAvogadroPerMol * kLitresPerCubicMetre;
+    return encounter * k / (encounter + k);
+}
+
+std::vector<Finding> checkScanInputs(const ScanRequest& request) {
+    std::vector<Finding> findings;
+    if (!request[Role::TransitionState])
+        findings.push_back(error("no-transition-state", Role::TransitionState,
+                                 "No transition state: load one in the Transition state row."));
+    if (!request[Role::React1] && !request[Role::React2])
+        findings.push_back(error("no-reactant", Role::React1,
+                                 "No reactant: load React-1 (and React-2 for a bimolecular "
+                                 "step)."));
+    if (request.diffusion && !request.diffusion->viscosityPaS &&
+        std::isnan(solventViscosity(request.diffusion->solvent)))
+        findings.push_back(error("unknown-solvent", std::nullopt,
+                                 "The solvent \"" + request.diffusion->solvent +
+                                     "\" is not in the viscosity table (Benzene, Gas phase "
+                                     "(Air), Pentyl ethanoate, Water); give a viscosity in Pa s "
+                                     "or choose one of these."));
+    return findings;
+}
+
+// Findings on the viscosity used over the temperatures, once each.
+void checkViscosity(const ScanRequest& request, std::vector<Finding>& findings) {
+    if (!request.diffusion || request.diffusion->viscosityPaS) return;
+    const std::string& solvent = request.diffusion->solvent;
+    const bool water = viscosityFollowsTemperature(solvent);
+    for (double T : request.temperaturesK) {
+        const bool far = water ? (T < kWaterLiquidLowK || T > kWaterLiquidHighK)
+                               : std::fabs(T - kViscosityTableTemperatureK) > kViscosityToleranceK;
+        if (!far) continue;
+        findings.push_back(warning(
+            "viscosity-at-temperature", std::nullopt,
+            water ? "Water's viscosity correlation holds for the liquid (273-373 K); at " +
+                        numberText(T) + " K the diffusion-limited rate is an extrapolation."
+                  : "The viscosity of " + solvent + " is the table's value at 298.15 K; at " +
+                        numberText(T) +
+                        " K the diffusion-limited rate uses it unchanged. Give --viscosity "
+                        "for that temperature if it matters."));
+        return;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// kappa and k of one point; the first failure of the model becomes one finding.
+void applyTunnelling(const ScanRequest& request, ScanPoint& point,
+                     std::optional<std::string>& failure) {
+    const EckartBarrier barrier{point.forwardBarrierKcalPerMol, point.reverseBarrierKcalPerMol,
+                                std::fabs(request.imaginaryFrequencyPerCm)};
+    const TunnellingResult result =
+        tunnellingKappa(request.tunnelling, barrier, point.temperatureK);
+    if (!result.ok()) {
+        if (!failure) failure = result.failure;
+        return;
+    }
+    point.kappa = result.kappa;
+    point.k = point.kappa * point.kTst;
+}
+
+Finding tunnellingFinding(const ScanRequest& request, const std::string& failure) {
+    const bool eckart = request.tunnelling == TunnellingModel::Eckart ||
+                        request.tunnelling == TunnellingModel::Eckart40;
+    if (eckart && failure.starts_with("The Eckart barrier cannot be built"))
+        return warning("eckart-barrier", Role::TransitionState,
+                       failure +
+                           " Kappa, k and the fits are left out; choose the tunnelling model "
+                           "wigner or none for this step.");
+    return warning("tunnelling-failed", Role::TransitionState,
+                   failure + " Kappa, k and the fits are left out.");
+}
+
+void addDeepTunnelling(const RateScan& scan, std::vector<Finding>& findings) {
+    const ScanPoint* deepest = nullptr;
+    for (const auto& point : scan.points)
+        if (point.kappa > kDeepTunnellingKappa && (!deepest || point.kappa > deepest->kappa))
+            deepest = &point;
+    if (!deepest) return;
+    findings.push_back(warning(
+        "deep-tunnelling", Role::TransitionState,
+        "Kappa reaches " + numberText(deepest->kappa) + " at " +
+            numberText(deepest->temperatureK) +
+            " K: tunnelling this deep stretches the one-dimensional Eckart model; treat k there "
+            "as an estimate (small-curvature tunnelling would be the next step)."));
+}
+
+void addFits(RateScan& scan, std::vector<Finding>& findings) {
+    std::vector<double> temperatures, rates;
+    for (const auto& point : scan.points) {
+        if (!(std::isfinite(point.k) && point.k > 0.0)) return;
+        temperatures.push_back(point.temperatureK);
+        rates.push_back(point.k);
+    }
+    const auto check = [&](const char* name, double maxRelativeError) {
+        if (maxRelativeError > kFitErrorLimit)
+            findings.push_back(warning(
+                "fit-error", std::nullopt,
+                std::string("The ") + name + " fit misses a rate constant by " +
+                    numberText(std::round(maxRelativeError * 1000.0) / 10.0) +
+                    " %: narrow the temperature range or use the points themselves."));
+    };
+    try {
+        scan.arrhenius = fitArrhenius(temperatures, rates);
+        check("Arrhenius", scan.arrhenius->maxRelativeError);
+        scan.modifiedArrhenius = fitModifiedArrhenius(temperatures, rates);
+        check("modified Arrhenius", scan.modifiedArrhenius->maxRelativeError);
+    } catch (const FitError&) {
+        // Too few points or temperatures for that fit: it is simply absent.
+    }
+}
+
+// One temperature; throws ThermoError for what the engine refuses.
+ScanPoint scanPoint(const ScanRequest& request, double T, std::optional<std::string>& failure) {
+    ScanPoint point;
+    point.temperatureK = T;
+    const auto thermo = thermoAt(request, T);
+    const int reactants = fillEnergies(thermo, point);
+    point.kTst = transitionStateRate(request, point, reactants);
+    applyTunnelling(request, point, failure);
+    if (request.diffusion && reactants == 2 && std::isfinite(point.k)) {
+        const ScanDiffusion& diffusion = *request.diffusion;
+        const double viscosity = diffusion.viscosityPaS
+                                     ? *diffusion.viscosityPaS
+                                     : solventViscosityAt(diffusion.solvent, T);
+        point.k = diffusionLimitedRate(diffusion, viscosity, T, point.k);
+    }
+    return point;
+}
+
+}  // namespace
+
+RateScan scanRates(const ScanRequest& request) {
+    RateScan scan;
+    scan.findings = checkScanInputs(request);
+    if (hasErrors(scan.findings)) return scan;
+    checkViscosity(request, scan.findings);
+    if (request.diffusion && !(request[Role::React1] && request[Role::React2]))
+        scan.findings.push_back(warning("diffusion-one-reactant", std::nullopt,
+                                        "Diffusion limits the encounter of two reactants; with "
+                                        "one reactant k is left without it."));
+    std::optional<std::string> failure;
+    try {
+        for (double T : request.temperaturesK)
+            scan.points.push_back(scanPoint(request, T, failure));
+    } catch (const ThermoError& refused) {
+        scan.points.clear();
+        scan.findings.push_back(error("thermo-input", std::nullopt,
+                                      std::string("The thermochemistry cannot be computed: ") +
+                                          refused.what()));
+        return scan;
+    }
+    if (failure) {
+        scan.findings.push_back(tunnellingFinding(request, *failure));
+        for (auto& point : scan.points) point.kappa = point.k = kNaN;
+    }
+    addDeepTunnelling(scan, scan.findings);
+    addFits(scan, scan.findings);
+    return scan;
+}
+
+}  // namespace kinetra
