@@ -1,5 +1,6 @@
 #include "EntradaDato.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -9,8 +10,10 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 
 #include "CharsWidth.h"
@@ -54,6 +57,22 @@ std::string noJobMessage(const std::string& file) {
         return error.what();
     }
     return {};
+}
+
+// A FIFO or a device may block a read for ever, and a folder holds no job: refused before any
+// worker starts. A path that does not exist is left to the reader, which names it.
+std::string notRegularFile(const std::string& path, const std::string& shown) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (error || !fs::exists(status) || fs::is_regular_file(status))
+        return {};
+    const char* kind = fs::is_directory(status)                                ? "a folder"
+                       : fs::is_fifo(status)                                   ? "a FIFO"
+                       : fs::is_block_file(status) || fs::is_character_file(status) ? "a device"
+                       : fs::is_socket(status)                                 ? "a socket"
+                                                                               : "something else";
+    return shown + " is not a regular file (it is " + kind + "): choose a Gaussian output file";
 }
 
 QPushButton* themedButton(const QString& text, int chars, QWidget* parent) {
@@ -124,23 +143,28 @@ void EntradaDato::open() {
     EstructuraSeleccionada.reset();
     Archlog.reset();
 
+    const std::string path = QFile::encodeName(filename).toStdString();
+    if (const std::string refusal = notRegularFile(path, filename.toStdString()); !refusal.empty()) {
+        std::cerr << refusal << '\n';
+        endUnread(refusal);
+        return;
+    }
     std::shared_ptr<ReadHandOver> handOver;
     try {
-        handOver = readfile(QFile::encodeName(filename).toStdString(), readerFactory);
+        handOver = readfile(path, readerFactory);
     } catch (const std::exception& error) {  // no thread to read with
         std::cerr << error.what() << '\n';
         endUnread(error.what());
         return;
     }
-    // The wait alert never closes by itself: each one stays until the user closes it.
     const QPointer<EntradaDato> self(this);
-    if (!handOver->waitFor(readGrace)) {
-        while (!handOver->ready()) {
-            WaitAlert::showModal(this, QStringLiteral("Reading the file"),
-                                 QStringLiteral("Please wait"), 1, false);
-            if (!self)
-                return;
-        }
+    const bool over = waitForRead(handOver);
+    if (!self)
+        return;
+    if (!over) {  // the user's own choice: nothing to report
+        handOver->abandon();
+        endUnread({});
+        return;
     }
     std::string readError;
     try {
@@ -173,6 +197,57 @@ void EntradaDato::open() {
     Archlog.reset();
     if (browseEnded)
         browseEnded({species(), {}});
+}
+
+// The wait alert never closes by itself: each one stays until the user closes it. OK means
+// "go on waiting"; any other close (Escape, the close box, a quitting program) gives the read
+// up, so a read that never ends (a FIFO, a stalled network file) can always be left.
+//
+// The alert is shown without modality: Qt drops the window manager's close of a window that a
+// modal dialog blocks, and the main window must close during any read. Its window is disabled
+// instead, so no other control takes input, while its close still reaches it.
+bool EntradaDato::waitForRead(const std::shared_ptr<ReadHandOver>& handOver) {
+    if (handOver->waitFor(readGrace))
+        return true;
+    const QPointer<EntradaDato> self(this);
+    const QPointer<QWidget> host = window();
+    const auto enableHost = qScopeGuard([host] {
+        if (host)
+            host->setEnabled(true);
+    });
+    host->setEnabled(false);
+    reading_ = true;
+    readCancelled_ = false;
+    while (!handOver->ready()) {
+        QPointer<WaitAlert> alert = new WaitAlert(this, QStringLiteral("Reading the file"),
+                                                  QStringLiteral("Please wait"), 1, false);
+        alert->setWindowModality(Qt::NonModal);
+        alert->setEnabled(true);  // a window of its own in the disabled one
+        waitAlert_ = alert;
+        QEventLoop loop;
+        connect(alert, &QDialog::finished, &loop, &QEventLoop::quit);
+        connect(alert, &QObject::destroyed, &loop, &QEventLoop::quit);
+        alert->show();
+        loop.exec();  // at once when the program is quitting: that gives the read up too
+        if (!self)
+            return false;
+        const bool goOn = alert && alert->result.value_or(false) && !readCancelled_;
+        delete alert;
+        if (!goOn) {
+            reading_ = false;
+            return false;
+        }
+    }
+    reading_ = false;
+    return true;
+}
+
+void EntradaDato::cancelRead() {
+    if (!reading_)
+        return;
+    readCancelled_ = true;
+    if (waitAlert_)
+        waitAlert_->cancel();
 }
 
 // Drops the structure and the reader and returns buttons and file-name label to their empty look.

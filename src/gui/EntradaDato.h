@@ -3,6 +3,7 @@
 // a worker thread behind the wait alert, take one structure, show a number, view or clear it.
 
 #include <QFrame>
+#include <QPointer>
 #include <QString>
 #include <chrono>
 #include <cstddef>
@@ -20,6 +21,8 @@ class QLineEdit;
 class QPushButton;
 
 namespace kinetra {
+
+class WaitAlert;
 
 /// How a browse past the file dialog ended: the species taken, or why the read gave none.
 /// Neither when the chooser was closed without a choice.
@@ -44,8 +47,16 @@ public:
                  Command command = {});
 
     /// Browse: file dialog, read behind the wait alert, choice, command. The command's errors
-    /// pass through; the browse button's action writes them to std::cerr.
+    /// pass through; the browse button's action writes them to std::cerr. Only a regular file
+    /// is read. While the read runs the row's window takes no input but can be closed; the
+    /// wait alert comes back after OK, and closed any other way (Escape, its close box) it
+    /// gives the read up and the row ends unread.
     void open();
+    /// Gives up a read this row is waiting for, as closing its wait alert does; nothing when
+    /// none runs. For a window that is closing.
+    void cancelRead();
+    /// True while the row waits for its read.
+    bool reading() const { return reading_; }
     void SeleccionarEstructura();
     void clear();
     void view();
@@ -87,6 +98,12 @@ public:
 private:
     void dropStructure();
     void endUnread(const std::string& error);
+    /// Shows wait alerts until the read is over (true) or given up (false).
+    bool waitForRead(const std::shared_ptr<ReadHandOver>& handOver);
+
+    bool reading_ = false;
+    bool readCancelled_ = false;
+    QPointer<WaitAlert> waitAlert_;
 };
 
 }  // namespace kinetra

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -23,6 +24,25 @@ constexpr int kWindowWidth = 1100;
 constexpr int kWindowHeight = 600;
 
 QString numberQText(double value) { return QString::fromStdString(numberText(value)); }
+
+// Tells the window a close is on its way, and lets the close go on.
+class CloseWatcher : public QObject {
+public:
+    CloseWatcher(QObject* watched, std::function<void()> closing)
+        : QObject(watched), closing_(std::move(closing)) {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parent() && event->type() == QEvent::Close)
+            closing_();
+        return false;
+    }
+
+private:
+    std::function<void()> closing_;
+};
 
 }  // namespace
 
@@ -58,6 +78,11 @@ Kinetra::Kinetra(QWidget* parentWindow) {
     seccion_leer_archivos();
     window->setFixedSize(kWindowWidth, area->height() + window->menuBar()->sizeHint().height());
     salida2->setFocus();
+    // A read still running must not keep the window, or the program, from closing.
+    new CloseWatcher(window, [this] {
+        for (EntradaDato* row : {React_1, React_2, trasition_rate, Product_1, product_2})
+            row->cancelRead();
+    });
 }
 
 Kinetra::~Kinetra() { delete master.data(); }

@@ -28,11 +28,22 @@ std::unique_ptr<read_log_gaussian> ReadHandOver::take() {
 void ReadHandOver::handOver(std::unique_ptr<read_log_gaussian> reader, std::exception_ptr error) {
     {
         const std::lock_guard lock(mutex_);
-        reader_ = std::move(reader);
-        error_ = std::move(error);
+        if (!abandoned_) {
+            reader_ = std::move(reader);
+            error_ = std::move(error);
+        }
         ready_ = true;
     }
     handed_.notify_all();
+    // An abandoned result (`reader` still holds it) is freed here, off the UI thread.
+}
+
+void ReadHandOver::abandon() {
+    std::unique_ptr<read_log_gaussian> dropped;  // a result already there, freed after unlocking
+    const std::lock_guard lock(mutex_);
+    abandoned_ = true;
+    dropped = std::move(reader_);
+    error_ = nullptr;
 }
 
 std::shared_ptr<ReadHandOver> readfile(std::string filename, ReaderFactory factory) {

@@ -33,10 +33,16 @@ public:
 
     void handOver(std::unique_ptr<read_log_gaussian> reader, std::exception_ptr error);
 
+    /// The UI thread has given the read up: what the worker hands over later is dropped at
+    /// once, on the worker's thread. The worker itself cannot be stopped (a FIFO may block it
+    /// for ever); it holds nothing but this state, so nobody waits for it.
+    void abandon();
+
 private:
     mutable std::mutex mutex_;
     mutable std::condition_variable handed_;
     bool ready_ = false;
+    bool abandoned_ = false;
     std::unique_ptr<read_log_gaussian> reader_;
     std::exception_ptr error_;
 };

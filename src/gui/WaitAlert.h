@@ -1,6 +1,7 @@
 #pragma once
 // The wait alert: a modal message whose OK button becomes usable after a countdown of ticks
 // 2000 ms apart. Return is OK and Escape is cancel at any time, even while OK is disabled.
+// A row shows it without modality during a read (EntradaDato::waitForRead says why).
 
 #include <QString>
 #include <optional>

@@ -82,12 +82,18 @@ int tickCount(double pixels, double spacing) {
     return std::max(2, static_cast<int>(pixels / spacing));
 }
 
-// Ticks from 0 with the last at or past `peak`, which then ends the axis.
-Ticks ticksFromZero(double peak, int count) {
-    Ticks ticks = niceTicks(0.0, peak, count);
-    if (ticks.values.empty()) ticks = niceTicks(0.0, 1.0, count);
-    if (ticks.values.back() < peak * (1.0 - 1e-9))
-        ticks.values.push_back(ticks.values.back() + ticks.step);
+// Ticks from 0 with the last at or past `peak`, which then ends the axis; fewer where their
+// labels would crowd `pixels`.
+Ticks ticksFromZero(double peak, int count, double pixels, const QFont& font, double minGap) {
+    Ticks ticks;
+    for (int n = std::max(count, 1); n >= 1; --n) {
+        ticks = niceTicks(0.0, peak, n);
+        if (ticks.values.empty()) ticks = niceTicks(0.0, 1.0, n);
+        if (ticks.values.back() < peak * (1.0 - 1e-9))
+            ticks.values.push_back(ticks.values.back() + ticks.step);
+        const double pitch = pixels * ticks.step / ticks.values.back();
+        if (ticks.values.size() < 2 || pitch >= widestTickText(ticks, font) + minGap) break;
+    }
     return ticks;
 }
 
@@ -111,13 +117,17 @@ EckartMaps makeMaps(const EckartPicture& e, const EckartFrame& f,
                               tickCount(f.left.height(), 2.4 * tickH));
     const double range = e.coordinateRange();
     const double spacing = 3.0 * textWidth(f.fonts.tick, QStringLiteral("-0.0"));
+    const double minGap = f.gap;
     m.s = {-range, range, f.left.left(), f.left.right()};
-    m.sTicks = niceTicks(-range, range, tickCount(f.left.width(), spacing));
+    m.sTicks = spacedTicks(-range, range, f.left.width(), f.fonts.tick, minGap,
+                           tickCount(f.left.width(), spacing));
     m.kappa = {0.0, 1.0, f.right.left(), f.right.right()};
-    m.kappaTicks = niceTicks(0.0, 1.0, tickCount(f.right.width(), spacing));
+    m.kappaTicks = spacedTicks(0.0, 1.0, f.right.width(), f.fonts.tick, minGap,
+                               tickCount(f.right.width(), spacing));
     double peak = 0.0;
     for (const auto& p : integrand) peak = std::max(peak, p.y);
-    m.integrandTicks = ticksFromZero(peak > 0.0 ? peak : 1.0, tickCount(f.right.width(), 1.2 * spacing));
+    m.integrandTicks = ticksFromZero(peak > 0.0 ? peak : 1.0, tickCount(f.right.width(), 1.2 * spacing),
+                                     f.right.width(), f.fonts.tick, minGap);
     m.integrand = {0.0, m.integrandTicks.values.back(), f.right.left(), f.right.right()};
     return m;
 }

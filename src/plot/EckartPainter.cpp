@@ -21,29 +21,34 @@ QPointF at(const LinearMap& x, const LinearMap& y, double xValue, double yValue)
     return {x(xValue), y(yValue)};
 }
 
+// A label that would overlap one already placed (neighbouring panels' ends, the energy axis's
+// lowest label) is left out; its tick mark stays.
 void drawTicksAlong(QPainter& painter, const EckartFrame& f, const Ticks& ticks,
-                    const LinearMap& map, double edgeY, bool above, TextLog* log) {
+                    const LinearMap& map, double edgeY, bool above, TextLog* log,
+                    std::vector<QRectF>& placed) {
     const double sign = above ? -1.0 : 1.0;
     for (const double t : ticks.values) {
         const double x = map(t);
         painter.setPen(QPen(kInk, 1.0));
         painter.drawLine(QPointF(x, edgeY), QPointF(x, edgeY + sign * f.tickLength));
-        const QString text = plotNumberText(t, ticks.decimals);
-        drawText(painter, f.fonts.tick, kInk,
-                 textBox(f.fonts.tick, text, {x, edgeY + sign * (f.tickLength + 1.0)},
-                         Qt::AlignHCenter | (above ? Qt::AlignBottom : Qt::AlignTop)),
-                 text, log);
+        const QString text = tickText(ticks, t);
+        const QRectF box = textBox(f.fonts.tick, text, {x, edgeY + sign * (f.tickLength + 1.0)},
+                                   Qt::AlignHCenter | (above ? Qt::AlignBottom : Qt::AlignTop));
+        if (overlapsAny(box, placed)) continue;
+        placed.push_back(box);
+        drawText(painter, f.fonts.tick, kInk, box, text, log);
     }
 }
 
 void drawEnergyAxis(QPainter& painter, const QRectF& area, const EckartFrame& f,
-                    const EckartMaps& m, TextLog* log) {
+                    const EckartMaps& m, TextLog* log, std::vector<QRectF>& placed) {
     drawEnergyTicks(painter, f.fonts.tick, m.energyTicks, m.energy, f.left.left(), f.tickLength,
-                    {f.left, f.right}, log);
+                    {f.left, f.right}, log, &placed);
     const double h = lineHeight(f.fonts.label);
+    const QString unit = scaledUnit(m.energyTicks, QStringLiteral("kcal/mol"));
     const QString title = fittingWording(f.fonts.label,
-                                         {QStringLiteral("Energy, ZPE-corrected (kcal/mol)"),
-                                          QStringLiteral("Energy (kcal/mol)"), QStringLiteral("kcal/mol")},
+                                         {QStringLiteral("Energy, ZPE-corrected (") + unit + u')',
+                                          QStringLiteral("Energy (") + unit + u')', unit},
                                          f.left.height());
     drawVerticalText(painter, f.fonts.label, kInk, {area.left() + f.pad + h / 2.0, f.left.center().y()},
                      title, log);
@@ -61,10 +66,11 @@ void drawPanelTitle(QPainter& painter, const EckartFrame& f, const QRectF& panel
 
 void drawAxes(QPainter& painter, const QRectF& area, const EckartFrame& f, const EckartMaps& m,
               TextLog* log) {
-    drawEnergyAxis(painter, area, f, m, log);
-    drawTicksAlong(painter, f, m.sTicks, m.s, f.left.bottom(), false, log);
-    drawTicksAlong(painter, f, m.kappaTicks, m.kappa, f.right.bottom(), false, log);
-    drawTicksAlong(painter, f, m.integrandTicks, m.integrand, f.right.top(), true, log);
+    std::vector<QRectF> placed;
+    drawEnergyAxis(painter, area, f, m, log, placed);
+    drawTicksAlong(painter, f, m.sTicks, m.s, f.left.bottom(), false, log, placed);
+    drawTicksAlong(painter, f, m.kappaTicks, m.kappa, f.right.bottom(), false, log, placed);
+    drawTicksAlong(painter, f, m.integrandTicks, m.integrand, f.right.top(), true, log, placed);
     painter.setPen(QPen(kInk, 1.0));
     painter.drawLine(f.left.topLeft(), f.left.bottomLeft());
     painter.drawLine(f.left.bottomLeft(), f.left.bottomRight());
@@ -72,14 +78,17 @@ void drawAxes(QPainter& painter, const QRectF& area, const EckartFrame& f, const
     painter.drawLine(f.right.bottomLeft(), f.right.bottomRight());
     painter.drawLine(f.right.topLeft(), f.right.topRight());
     const double bottom = area.bottom() - f.pad;
-    drawPanelTitle(painter, f, f.left, {QStringLiteral("s (amu½ Å)")}, bottom, Qt::AlignBottom, log);
+    drawPanelTitle(painter, f, f.left,
+                   {QStringLiteral("s (") + scaledUnit(m.sTicks, QStringLiteral("amu½ Å")) + u')'},
+                   bottom, Qt::AlignBottom, log);
     drawPanelTitle(painter, f, f.right,
                    {QStringLiteral("transmission probability κ(E)"), QStringLiteral("κ(E)")},
                    bottom, Qt::AlignBottom, log);
     drawPanelTitle(painter, f, f.left, {QStringLiteral("barrier V(s)"), QStringLiteral("V(s)")},
                    f.axisTitleTop, Qt::AlignTop, log);
+    const QString integrandUnit = scaledUnit(m.integrandTicks, QStringLiteral("mol/kcal"));
     drawPanelTitle(painter, f, f.right,
-                   {QStringLiteral("integrand (mol/kcal)"), QStringLiteral("mol/kcal")},
+                   {QStringLiteral("integrand (") + integrandUnit + u')', integrandUnit},
                    f.axisTitleTop, Qt::AlignTop, log);
 }
 

@@ -59,27 +59,47 @@ QRectF textBox(const QFont& font, const QString& text, QPointF anchor, Qt::Align
     return {x, y, w, h};
 }
 
+QString xmlSafeText(const QString& text) {
+    QString safe;
+    safe.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            safe += c;
+            safe += text[++i];
+            continue;
+        }
+        const char16_t u = c.unicode();
+        const bool allowed = (u >= 0x20 || u == u'\t' || u == u'\n' || u == u'\r') &&
+                             !c.isSurrogate() && u != 0xFFFE && u != 0xFFFF;
+        safe += allowed ? c : QChar(QChar::ReplacementCharacter);
+    }
+    return safe;
+}
+
 void drawText(QPainter& painter, const QFont& font, const QColor& colour, const QRectF& box,
               const QString& text, TextLog* log, bool halo) {
+    const QString safe = xmlSafeText(text);
     if (halo) painter.fillRect(box, QColor(255, 255, 255, 225));
     painter.setFont(font);
     painter.setPen(colour);
-    painter.drawText(box, Qt::AlignCenter | Qt::TextDontClip, text);
-    if (log) log->push_back({text, box});
+    painter.drawText(box, Qt::AlignCenter | Qt::TextDontClip, safe);
+    if (log) log->push_back({safe, box});
 }
 
 void drawVerticalText(QPainter& painter, const QFont& font, const QColor& colour, QPointF centre,
                       const QString& text, TextLog* log) {
-    const double w = textWidth(font, text);
+    const QString safe = xmlSafeText(text);
+    const double w = textWidth(font, safe);
     const double h = lineHeight(font);
     painter.save();
     painter.translate(centre);
     painter.rotate(-90.0);
     painter.setFont(font);
     painter.setPen(colour);
-    painter.drawText(QRectF(-w / 2.0, -h / 2.0, w, h), Qt::AlignCenter | Qt::TextDontClip, text);
+    painter.drawText(QRectF(-w / 2.0, -h / 2.0, w, h), Qt::AlignCenter | Qt::TextDontClip, safe);
     painter.restore();
-    if (log) log->push_back({text, QRectF(centre.x() - h / 2.0, centre.y() - w / 2.0, h, w)});
+    if (log) log->push_back({safe, QRectF(centre.x() - h / 2.0, centre.y() - w / 2.0, h, w)});
 }
 
 QString fittingWording(const QFont& font, const QStringList& wordings, double width) {
@@ -138,12 +158,43 @@ Ticks niceTicks(double low, double high, int maxCount) {
     for (double k = std::ceil((low - tolerance) / ticks.step); k * ticks.step <= high + tolerance;
          k += 1.0)
         ticks.values.push_back(k * ticks.step);
+    if (ticks.step >= 1e5 || ticks.step < 1e-4) {
+        ticks.exponent = static_cast<int>(std::floor(std::log10(ticks.step) + 1e-9));
+        ticks.decimals = 0;  // the step is then 1, 2 or 5 units
+    }
+    return ticks;
+}
+
+QString tickText(const Ticks& ticks, double value) {
+    if (ticks.exponent == 0) return plotNumberText(value, ticks.decimals);
+    return plotNumberText(value / std::pow(10.0, ticks.exponent), ticks.decimals);
+}
+
+QString scaledUnit(const Ticks& ticks, const QString& unit) {
+    if (ticks.exponent == 0) return unit;
+    static const QString superscripts = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹");
+    QString power = QStringLiteral("10");
+    if (ticks.exponent < 0) power += u'⁻';
+    for (const QChar digit : QString::number(std::abs(ticks.exponent)))
+        power += superscripts[digit.digitValue()];
+    return power + u' ' + unit;
+}
+
+Ticks spacedTicks(double low, double high, double pixels, const QFont& font, double minGap,
+                  int maxCount) {
+    Ticks ticks;
+    for (int count = std::max(maxCount, 1); count >= 1; --count) {
+        ticks = niceTicks(low, high, count);
+        if (ticks.values.size() < 2) break;
+        const double pitch = pixels * ticks.step / (high - low);
+        if (pitch >= widestTickText(ticks, font) + minGap) break;
+    }
     return ticks;
 }
 
 double widestTickText(const Ticks& ticks, const QFont& font) {
     double widest = 0.0;
-    for (const double t : ticks.values) widest = std::max(widest, textWidth(font, plotNumberText(t, ticks.decimals)));
+    for (const double t : ticks.values) widest = std::max(widest, textWidth(font, tickText(ticks, t)));
     return widest;
 }
 
@@ -171,17 +222,22 @@ void drawSwatch(QPainter& painter, const QRectF& swatch, const LegendEntry& entr
 
 void drawEnergyTicks(QPainter& painter, const QFont& font, const Ticks& ticks,
                      const LinearMap& map, double axisX, double tickLength,
-                     const std::vector<QRectF>& panels, TextLog* log) {
+                     const std::vector<QRectF>& panels, TextLog* log,
+                     std::vector<QRectF>* placed) {
     for (const double t : ticks.values) {
         const double y = map(t);
         painter.setPen(QPen(kGrid, 1.0));
         for (const auto& panel : panels) painter.drawLine(QPointF(panel.left(), y), QPointF(panel.right(), y));
         painter.setPen(QPen(kInk, 1.0));
         painter.drawLine(QPointF(axisX - tickLength, y), QPointF(axisX, y));
-        const QString text = plotNumberText(t, ticks.decimals);
-        drawText(painter, font, kInk,
-                 textBox(font, text, {axisX - tickLength - 2.0, y}, Qt::AlignRight | Qt::AlignVCenter),
-                 text, log);
+        const QString text = tickText(ticks, t);
+        const QRectF box =
+            textBox(font, text, {axisX - tickLength - 2.0, y}, Qt::AlignRight | Qt::AlignVCenter);
+        if (placed) {
+            if (overlapsAny(box, *placed)) continue;
+            placed->push_back(box);
+        }
+        drawText(painter, font, kInk, box, text, log);
     }
 }
 

@@ -46,6 +46,11 @@ double textWidth(const QFont& font, const QString& text);
 /// at `anchor`.
 QRectF textBox(const QFont& font, const QString& text, QPointF anchor, Qt::Alignment alignment);
 
+/// `text` with each character XML 1.0 cannot hold (control characters but tab and line ends,
+/// lone surrogates, U+FFFE, U+FFFF) replaced by U+FFFD: every text drawn or written into an SVG
+/// goes through it, so a title read from any file still makes a well-formed picture.
+QString xmlSafeText(const QString& text);
+
 /// Draws `text` centred in `box` and logs it. With `halo`, a white box behind it keeps a label
 /// legible where it crosses a line.
 void drawText(QPainter& painter, const QFont& font, const QColor& colour, const QRectF& box,
@@ -66,12 +71,23 @@ QStringList wrappedLines(const QFont& font, const QString& text, double width);
 
 /// Evenly spaced ticks at 1, 2 or 5 times a power of ten, inside [low, high], at most about
 /// `maxCount` of them; `decimals` is what the step needs to be written exactly.
+/// Where the step is 1e5 or more, or under 1e-4, the labels count in units of 10^`exponent`,
+/// which the axis title states: a cold run's integrand reaches 1e209 mol/kcal.
 struct Ticks {
     std::vector<double> values;
     double step = 1.0;
     int decimals = 0;
+    int exponent = 0;
 };
 Ticks niceTicks(double low, double high, int maxCount);
+/// The label of tick `value`: in units of 10^exponent, with the step's decimals.
+QString tickText(const Ticks& ticks, double value);
+/// `unit` as an axis title writes it: "10²⁰⁸ mol/kcal" where the ticks count in 10^208.
+QString scaledUnit(const Ticks& ticks, const QString& unit);
+/// Ticks along a horizontal axis of `pixels` over [low, high]: as niceTicks with at most
+/// `maxCount`, fewer where the labels in `font` would come closer than `minGap` px.
+Ticks spacedTicks(double low, double high, double pixels, const QFont& font, double minGap,
+                  int maxCount);
 /// The width of the widest of `ticks`' labels in `font`.
 double widestTickText(const Ticks& ticks, const QFont& font);
 /// The smallest 1-2-5 number at or above `value` (> 0).
@@ -88,10 +104,12 @@ struct LinearMap {
 };
 
 /// Energy ticks on a vertical axis at `axisX`: a grid line across each of `panels`, a tick mark
-/// of `tickLength` and its label to the left.
+/// of `tickLength` and its label to the left. With `placed`, a label that would overlap a box
+/// in it is left out (its tick stays) and each label drawn is added to it.
 void drawEnergyTicks(QPainter& painter, const QFont& font, const Ticks& ticks,
                      const LinearMap& map, double axisX, double tickLength,
-                     const std::vector<QRectF>& panels, TextLog* log);
+                     const std::vector<QRectF>& panels, TextLog* log,
+                     std::vector<QRectF>* placed = nullptr);
 
 /// One legend entry: a short line (dashed or dotted by `style`) or, with `filled`, a filled box.
 struct LegendEntry {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "PlotDrawing.h"
 #include "PlotPictures.h"
 #include "io/AtomicFile.h"
 
@@ -82,8 +83,9 @@ QByteArray renderSvg(const PlotRun& run, Picture picture, const ProfileOptions& 
     generator.setSize(size.toSize());
     generator.setViewBox(QRectF(QPointF(0.0, 0.0), size));
     generator.setResolution(static_cast<int>(kLogicalDpi));
-    generator.setTitle(run.title);
-    generator.setDescription(describe(picture));
+    // The generator writes these two as they are, unlike the texts it draws: escape them here.
+    generator.setTitle(plot::xmlSafeText(run.title).toHtmlEscaped());
+    generator.setDescription(plot::xmlSafeText(describe(picture)).toHtmlEscaped());
     {
         QPainter painter(&generator);
         paintPicture(painter, QRectF(QPointF(0.0, 0.0), size), run, picture, options);

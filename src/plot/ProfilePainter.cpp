@@ -37,6 +37,8 @@ struct Frame {
     double gap = 0.0;
     QRectF plot;
     double legendTop = 0.0;
+    QStringList noteLines;  // the levels that cannot be drawn, under the legend
+    double notesTop = 0.0;
 };
 
 double levelValue(const ProfileSeries& s, int column) {
@@ -117,6 +119,24 @@ double layoutLegend(const std::vector<LegendEntry>& entries, const QFont& font, 
         }
     }
     return static_cast<double>(rows.size()) * h;
+}
+
+const char* columnWord(int column) {
+    if (column == 0) return "reactants";
+    return column == 1 ? "transition state" : "products";
+}
+
+// A level that is not a finite number has no place on the axis; the legend still lists its
+// series, so the picture says which level is missing and why.
+QString undrawnNote(const std::vector<Series>& shown) {
+    QStringList notes;
+    for (const auto& s : shown)
+        for (int c = 0; c < kColumns; ++c)
+            if (const double v = levelValue(*s.values, c); !std::isfinite(v))
+                notes << QString::fromStdString(s.values->name) + QStringLiteral(" of the ") +
+                             QLatin1String(columnWord(c)) + QStringLiteral(": ") +
+                             plotNumberText(v, 2) + QStringLiteral(", not drawn");
+    return notes.join(QStringLiteral("; "));
 }
 
 std::vector<LegendEntry> legendEntries(const std::vector<Series>& shown) {
@@ -230,7 +250,8 @@ Vertical fitVertical(const std::vector<Series>& shown, const Frame& f, double na
     return v;
 }
 
-Frame makeFrame(const QRectF& area, const std::vector<LegendEntry>& legend, double tickWidth) {
+Frame makeFrame(const QRectF& area, const std::vector<LegendEntry>& legend, const QString& note,
+                double tickWidth) {
     Frame f;
     f.fonts = plotFonts(area.width(), area.height());
     const double h = lineHeight(f.fonts.label);
@@ -242,7 +263,10 @@ Frame makeFrame(const QRectF& area, const std::vector<LegendEntry>& legend, doub
     std::vector<QRectF> boxes;
     const double legendHeight = layoutLegend(legend, f.fonts.tick, {area.center().x(), f.legendTop},
                                              area.width() - 2.0 * f.pad, &swatches, &boxes);
-    const double top = f.legendTop + legendHeight + 0.8 * tickH;
+    f.notesTop = f.legendTop + legendHeight;
+    if (!note.isEmpty())
+        f.noteLines = wrappedLines(f.fonts.tick, note, area.width() - 2.0 * f.pad);
+    const double top = f.notesTop + static_cast<double>(f.noteLines.size()) * tickH + 0.8 * tickH;
     const double bottom = area.bottom() - f.pad - h - 0.8 * tickH;
     const double left = area.left() + f.pad + h + f.gap + tickWidth + 0.6 * tickH;
     f.plot = QRectF(QPointF(left, top), QPointF(area.right() - f.pad, std::max(bottom, top + 1.0)));
@@ -262,8 +286,9 @@ void drawEnergyAxis(QPainter& painter, const QRectF& area, const Frame& f, const
     painter.drawLine(f.plot.topLeft(), f.plot.bottomLeft());
     painter.drawLine(f.plot.bottomLeft(), f.plot.bottomRight());
     const double h = lineHeight(f.fonts.label);
+    const QString unit = scaledUnit(ticks, QStringLiteral("kcal/mol"));
     const QString title = fittingWording(
-        f.fonts.label, {QStringLiteral("Energy (kcal/mol)"), QStringLiteral("kcal/mol")}, f.plot.height());
+        f.fonts.label, {QStringLiteral("Energy (") + unit + u')', unit}, f.plot.height());
     drawVerticalText(painter, f.fonts.label, kInk, {area.left() + f.pad + h / 2.0, f.plot.center().y()},
                      title, log);
     const QString across = QStringLiteral("Reaction coordinate");
@@ -326,6 +351,13 @@ void drawHeadingAndLegend(QPainter& painter, const QRectF& area, const Frame& f,
         drawSwatch(painter, swatches[i], legend[i]);
         drawText(painter, f.fonts.tick, kInk, boxes[i], legend[i].text, log);
     }
+    double y = f.notesTop;
+    for (const auto& line : f.noteLines) {
+        drawText(painter, f.fonts.tick, kVermillion.darker(125),
+                 textBox(f.fonts.tick, line, {area.center().x(), y}, Qt::AlignHCenter | Qt::AlignTop),
+                 line, log);
+        y += lineHeight(f.fonts.tick);
+    }
 }
 
 }  // namespace
@@ -334,13 +366,14 @@ void paintProfile(QPainter& painter, const QRectF& area, const PlotRun& run,
                   const ProfileOptions& options, TextLog* log) {
     const auto shown = shownSeries(run.profile, options);
     const auto legend = legendEntries(shown);
+    const QString note = undrawnNote(shown);
     // The tick labels' width sets the plot's left edge, which sets the ticks: a few rounds settle.
     double tickWidth = 0.0;
     Frame f;
     Vertical v;
     Ticks ticks;
     for (int pass = 0; pass < 4; ++pass) {
-        f = makeFrame(area, legend, tickWidth);
+        f = makeFrame(area, legend, note, tickWidth);
         v = fitVertical(shown, f, namesHeight(run.profile, f));
         ticks = energyTicks(v.map, f);
         const double needed = widestTickText(ticks, f.fonts.tick);

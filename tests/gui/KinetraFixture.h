@@ -12,6 +12,7 @@
 
 #include "Kinetra.h"
 #include "ModalWatcher.h"
+#include "WaitAlert.h"
 
 namespace kinetra::test {
 
@@ -19,9 +20,15 @@ inline QString dataFile(const char* name) {
     return QStringLiteral(KINETRA_TEST_DATA "/") + QLatin1String(name);
 }
 
-// The row's browse with the file dialog answered by `path`; any wait alert is closed at once.
+// The row's browse with the file dialog answered by `path`; any wait alert is answered OK (go
+// on waiting), since closing it would give the read up.
 inline void browse(EntradaDato* row, const QString& path) {
-    ModalWatcher closer([](QWidget* modal, int) { modal->close(); });
+    ModalWatcher closer([](QWidget* modal, int) {
+        if (auto* alert = qobject_cast<WaitAlert*>(modal))
+            alert->ok();
+        else
+            modal->close();
+    });
     row->chooseFile = [path](QWidget*) { return path; };
     row->open();
 }

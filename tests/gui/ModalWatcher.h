@@ -1,6 +1,8 @@
 #pragma once
 // Drives modal windows in tests: polls QApplication::activeModalWidget() and hands each new
-// modal window, once it is the active window, to a handler that closes it.
+// modal window, once it is the active window, to a handler that closes it. The wait alert
+// counts as one: it blocks its window by disabling it, not by modality, so that the window
+// manager's close still reaches the main window during a read.
 
 #include <QApplication>
 #include <QObject>
@@ -24,9 +26,19 @@ public:
 
     int seen = 0;
 
+    /// The wait alert on screen, if any.
+    static QWidget* waitAlertShown() {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->inherits("kinetra::WaitAlert") && window->isVisible())
+                return window;
+        return nullptr;
+    }
+
 private:
     void poll() {
         QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            modal = waitAlertShown();
         if (!modal || modal == last_ || !modal->isActiveWindow())
             return;
         last_ = modal;

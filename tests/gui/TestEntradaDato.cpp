@@ -1,7 +1,11 @@
 // The structure input row: activation, the browse flow through its four end states, the wait
-// alert loop around a slow read, clear, view and the value box.
+// alert loop around a slow read and its cancelling, what is not a regular file, clear, view and
+// the value box.
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -13,6 +17,8 @@
 #include <iostream>
 #include <sstream>
 #include <thread>
+
+#include <sys/stat.h>
 
 #include "EntradaDato.h"
 #include "ModalWatcher.h"
@@ -112,7 +118,11 @@ private slots:
     void viewOpensViewerOfTheStructure();
     void commandErrorEndsBrowseWithStructureHeld();
     void readDoneBeforeFirstLookShowsNoAlert();
-    void alertClosedDuringReadShowsAnother();
+    void alertOkDuringReadShowsAnother();
+    void alertClosedGivesTheReadUp_data();
+    void alertClosedGivesTheReadUp();
+    void whatIsNotARegularFileIsRefusedAtOnce_data();
+    void whatIsNotARegularFileIsRefusedAtOnce();
     void rowDeletedDuringReadIsNotTouched();
 };
 
@@ -365,9 +375,9 @@ void TestEntradaDato::readDoneBeforeFirstLookShowsNoAlert() {
     QVERIFY(r.row->get_Estructura_Seleccionada());
 }
 
-// Escape on the alert while the read runs brings a new alert at once; once the read is over
-// the next close ends the loop and the browse goes on.
-void TestEntradaDato::alertClosedDuringReadShowsAnother() {
+// OK (Return) on the alert while the read runs brings a new alert at once; once the read is
+// over the next OK ends the loop and the browse goes on.
+void TestEntradaDato::alertOkDuringReadShowsAnother() {
     Row r;
     SlowReader slow;
     r.row->readerFactory = slow.factory();
@@ -382,7 +392,7 @@ void TestEntradaDato::alertClosedDuringReadShowsAnother() {
             *slow.release = true;
             QTRY_VERIFY(*slow.finished);
         }
-        QTest::keyClick(alert, Qt::Key_Escape);
+        QTest::keyClick(alert, Qt::Key_Return);
     });
     r.browse(fixture("one_job.log"));
     QVERIFY(watcher.seen >= 2);
@@ -390,6 +400,101 @@ void TestEntradaDato::alertClosedDuringReadShowsAnother() {
     QCOMPARE(seen[1], seen[0]);
     QCOMPARE(r.calls.size(), std::size_t{1});
     QCOMPARE(r.row->labelEtiquetafilename->text(), QStringLiteral("one_job.log"));
+}
+
+// A read that never ends (a FIFO, a stalled disk) once brought the alert back at each close, so
+// the program could only be killed. Closing the alert now gives the read up: the row ends
+// unread, with nothing held, and the result that arrives later touches nothing.
+void TestEntradaDato::alertClosedGivesTheReadUp_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Escape") << "Escape";
+    QTest::newRow("close box") << "close";
+    QTest::newRow("cancelRead, as a closing window does") << "cancelRead";
+}
+
+void TestEntradaDato::alertClosedGivesTheReadUp() {
+    QFETCH(QString, how);
+    Row r;
+    r.browse(fixture("one_job.log"));
+    SlowReader slow;
+    r.row->readerFactory = slow.factory();
+    r.row->readGrace = 0ms;
+    ModalWatcher watcher([&](QWidget* modal, int) {
+        QVERIFY(qobject_cast<WaitAlert*>(modal));
+        QVERIFY(r.row->reading());
+        QVERIFY(!r.parent.isEnabled() && !r.row->botonActivo->isEnabled());  // no second browse
+        if (how == QLatin1String("Escape"))
+            QTest::keyClick(modal, Qt::Key_Escape);
+        else if (how == QLatin1String("close"))
+            modal->close();
+        else
+            r.row->cancelRead();
+    });
+    CerrCapture cerr;
+    r.browse(fixture("three_jobs.log"));  // returns while the read still runs
+    QVERIFY(!*slow.finished);
+    QCOMPARE(watcher.seen, 1);
+    QVERIFY(!r.row->reading());
+    QVERIFY(r.parent.isEnabled());
+    QVERIFY(!kinetra::test::ModalWatcher::waitAlertShown());
+    QVERIFY(!r.row->get_Estructura_Seleccionada() && !r.row->species());
+    QVERIFY(r.cannotViewNorClear());
+    QCOMPARE(r.row->labelEtiquetafilename->text(), QString());
+    QCOMPARE(r.row->filename, QString());
+    QCOMPARE(r.row->datoentrada->text(), QStringLiteral("-76.401157"));  // as after a failed read
+    QCOMPARE(r.ends.size(), std::size_t{2});
+    QVERIFY(!r.ends[1].species && r.ends[1].error.empty());  // the user's own choice
+    QCOMPARE(cerr.text(), std::string());
+
+    *slow.release = true;
+    QTRY_VERIFY(*slow.finished);
+    QTest::qWait(50);
+    QCOMPARE(watcher.seen, 1);  // no alert came back, no chooser for the three jobs
+    QCOMPARE(r.calls.size(), std::size_t{1});
+    QVERIFY(!r.row->get_Estructura_Seleccionada());
+}
+
+// A FIFO blocks the reader in open() for ever and a folder holds no job: both are refused
+// before a worker starts, with no wait alert.
+void TestEntradaDato::whatIsNotARegularFileIsRefusedAtOnce_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("FIFO") << "fifo" << "is not a regular file (it is a FIFO)";
+    QTest::newRow("folder") << "folder" << "is not a regular file (it is a folder)";
+    QTest::newRow("device") << "device" << "is not a regular file (it is a device)";
+}
+
+void TestEntradaDato::whatIsNotARegularFileIsRefusedAtOnce() {
+    QFETCH(QString, kind);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString path = dir.filePath(QStringLiteral("job.log"));
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("job.log")));
+    else
+        path = QStringLiteral("/dev/null");
+    Row r;
+    r.browse(fixture("one_job.log"));
+    bool factoryCalled = false;
+    r.row->readerFactory = [&factoryCalled](const std::string& name) {
+        factoryCalled = true;
+        return readLogGaussian(name);
+    };
+    r.row->readGrace = 0ms;
+    ModalWatcher watcher([](QWidget* modal, int) { modal->close(); });
+    CerrCapture cerr;
+    r.browse(path);
+    QCOMPARE(watcher.seen, 0);
+    QVERIFY(!factoryCalled);
+    QVERIFY(!r.row->get_Estructura_Seleccionada());
+    QVERIFY(r.cannotViewNorClear());
+    QCOMPARE(r.ends.size(), std::size_t{2});
+    const QString told = QString::fromStdString(r.ends[1].error);
+    QVERIFY2(told.startsWith(path + QLatin1Char(' ') + says), qPrintable(told));
+    QVERIFY2(cerr.text().find(told.toStdString()) != std::string::npos, cerr.text().c_str());
 }
 
 // The row's window goes away while the read runs: the browse stops, and the read that ends

@@ -12,6 +12,10 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
 
 #include "KinetraFixture.h"
 #include "NoteLabel.h"
@@ -66,6 +70,7 @@ private slots:
     void horizontalBarsFollowThePanels();
     void diffusionToggleEnablesItsControls();
     void exitAndCloseEndTheEventLoop();
+    void closingDuringAReadEndsTheProgram();
 };
 
 void TestKinetra::startsWithItsDefaults() {
@@ -414,6 +419,60 @@ void TestKinetra::exitAndCloseEndTheEventLoop() {
         window.run();
         QVERIFY(!forced);
     }
+}
+
+// A read that never ends used to keep the window from closing: the modal wait alert made Qt drop
+// its close. Now nothing modal blocks it; closing it during a read gives the read up, the row
+// ends unread, and the event loop ends; the worker, still blocked, holds nothing of the window.
+void TestKinetra::closingDuringAReadEndsTheProgram() {
+    bool forced = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&forced] {
+        forced = true;
+        QCoreApplication::exit(1);
+    });
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    {
+        Kinetra window;
+        browse(window.React_1, dataFile("gui/one_job.log"));
+        EntradaDato* row = window.React_1;
+        row->readerFactory = [release, finished](const std::string& filename) {
+            while (!*release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            auto reader = readLogGaussian(filename);
+            *finished = true;
+            return reader;
+        };
+        row->readGrace = std::chrono::milliseconds(0);
+        row->chooseFile = [](QWidget*) { return dataFile("gui/three_jobs.log"); };
+        bool closed = false;
+        bool blockedByModal = true;
+        bool tookInput = true;
+        ModalWatcher closer([&](QWidget* modal, int) {
+            QVERIFY(qobject_cast<WaitAlert*>(modal));
+            // Qt drops the window manager's close of a window that a modal dialog blocks.
+            blockedByModal = QGuiApplication::modalWindow() != nullptr;
+            tookInput = window.master->isEnabled() || window.runButton->isEnabled();
+            closed = window.master->close();
+        });
+        QTimer::singleShot(0, window.master, [row] { row->botonActivo->click(); });
+        guard.start(10000);
+        window.run();
+        QVERIFY(!forced);
+        QVERIFY(closed);
+        QVERIFY(!blockedByModal);
+        QVERIFY(!tookInput);  // no other control takes input during the read
+        QVERIFY(!window.master->isVisible());
+        QVERIFY(window.master->isEnabled());
+        QCOMPARE(closer.seen, 1);
+        QVERIFY(!row->reading());
+        QVERIFY(!row->get_Estructura_Seleccionada());
+        QCOMPARE(row->labelEtiquetafilename->text(), QString());
+    }
+    *release = true;
+    QTRY_VERIFY(*finished);  // the late result lands in state nobody else holds
 }
 
 QTEST_MAIN(TestKinetra)

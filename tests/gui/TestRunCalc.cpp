@@ -22,7 +22,22 @@ void clickRun(Kinetra& window) { QTest::mouseClick(window.runButton, Qt::LeftBut
 
 enum class Failure { LettersInRadius, SpacesInDegeneracy, DisabledBoxText, NoTransitionState,
                      ZeroRadiusWithDiffusion, BarrierBelowReaction, MinimumAsTransitionState,
-                     ProductInSecondRow };
+                     ProductInSecondRow, ZeroFrequency, ZeroKelvin };
+
+// A copy of a real S1 file with one text replaced, browsed into `row`: the smallest change
+// that gives the run a bad input.
+bool browseEdited(EntradaDato* row, const QTemporaryDir& dir, const char* name,
+                  const QByteArray& from, const QByteArray& to) {
+    QFile original(dataFile(name));
+    if (!original.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray text = original.readAll();
+    if (!text.contains(from))
+        return false;
+    text.replace(from, to);
+    browse(row, writeLog(dir, QLatin1String(name), text));
+    return row->get_Estructura_Seleccionada() != nullptr;
+}
 
 }  // namespace
 
@@ -158,6 +173,14 @@ void TestRunCalc::failedRunChangesNothing_data() {
     QTest::newRow("the only product in the Product-2 row")
         << Failure::ProductInSecondRow << "Error: Product-2: Product-2 is loaded but Product-1 is empty"
         << "error: Product-2: Product-2 is loaded but Product-1 is empty";
+    // Once a bare "division by zero" or "exp overflow": the line names the input and its role.
+    QTest::newRow("an imaginary frequency of 0")
+        << Failure::ZeroFrequency << "Error: Transition state: s1_ts1_freq.out announces one "
+                                     "imaginary frequency, but the first frequency is 0.00 cm^-1"
+        << "error: Transition state: s1_ts1_freq.out announces one imaginary frequency";
+    QTest::newRow("Product-1 at 0 K")
+        << Failure::ZeroKelvin << "Error: Product-1: the run's temperature, Product-1's, is 0.00 K"
+        << "the run's temperature, Product-1's, is 0.00 K";
 }
 
 void TestRunCalc::failedRunChangesNothing() {
@@ -168,6 +191,7 @@ void TestRunCalc::failedRunChangesNothing() {
     QVERIFY(loadS1(window));
     clickRun(window);
     const Shown before = shown(window);
+    const QTemporaryDir dir;
 
     switch (failure) {
     case Failure::LettersInRadius:
@@ -199,6 +223,14 @@ void TestRunCalc::failedRunChangesNothing() {
         window.Product_1->clear();
         window.product_2->clear();
         browse(window.product_2, dataFile("s1_ch3_freq.out"));
+        break;
+    case Failure::ZeroFrequency:
+        QVERIFY(browseEdited(window.trasition_rate, dir, "s1_ts1_freq.out",
+                             " Frequencies --  -1791.1825", " Frequencies --     0.0000"));
+        break;
+    case Failure::ZeroKelvin:
+        QVERIFY(browseEdited(window.Product_1, dir, "s1_ch3_freq.out",
+                             " Temperature   298.150 Kelvin.", " Temperature     0.000 Kelvin."));
         break;
     }
     CerrCapture cerr;

@@ -252,6 +252,87 @@ TEST(PlotEdges, extremeRunsStillDrawInsideThePicture) {
     }
 }
 
+// A level the run could not compute was left out while the legend still listed its series.
+TEST(PlotProfile, aLevelThatIsNotANumberIsNotedNotDroppedSilently) {
+    SpeciesValues ts = kTransitionState;
+    ts.enthalpy = kMissing;
+    const auto run = ran("no enthalpy for the transition state", makeStructure(kReact1),
+                         makeStructure(kReact2), makeStructure(ts), makeStructure(kProduct1),
+                         makeStructure(kProduct2));
+    ASSERT_TRUE(std::isnan(run->dHact));
+    const PlotRun plot = plotRun(*run, {"a.log", "b.log", "ts.log", "p.log", "q.log"});
+    for (const QSize size : {QSize(840, 520), QSize(600, 380)}) {
+        const TextLog log = paintedTexts(plot, Picture::Profile, size);
+        const QString all = textsOf(log).join(u' ');
+        EXPECT_TRUE(all.contains("Enthalpy of the transition state: nan, not drawn")) << all.toStdString();
+        EXPECT_TRUE(textsOf(log).contains("Enthalpy"));  // the legend still lists the series
+        EXPECT_FALSE(all.contains("Gibbs energy (1 M) of the")) << all.toStdString();
+        for (std::size_t i = 0; i < log.size(); ++i) {
+            EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(size)).contains(log[i].rect)) << log[i].text.toStdString();
+            for (std::size_t j = i + 1; j < log.size(); ++j)
+                EXPECT_FALSE(log[i].rect.intersects(log[j].rect))
+                    << log[i].text.toStdString() << " overlaps " << log[j].text.toStdString();
+        }
+    }
+    // With the series switched off there is nothing to note.
+    const QString gibbsOnly = textsOf(paintedTexts(plot, Picture::Profile, {840, 520}, {false, false})).join(u' ');
+    EXPECT_FALSE(gibbsOnly.contains("not drawn")) << gibbsOnly.toStdString();
+}
+
+// At absurd temperatures and energies the axes' numbers grow long or tiny; their labels once
+// ran into each other. (Far colder runs, such as 1e-3 K, fail with a finding and draw nothing.)
+TEST(PlotEdges, tickLabelsNeverOverlapAtAbsurdValues) {
+    const struct {
+        const char* name;
+        double temperatureK;
+        double barrier, reaction;  // ZPE-corrected, kcal/mol
+        double otherBarrier;       // enthalpy and Gibbs energy of the transition state, kcal/mol
+    } cases[] = {{"10 K", 10.0, 10.0, -5.0, 10.0},
+                 {"1e6 K", 1e6, 10.0, -5.0, 10.0},
+                 {"1e9 K", 1e9, 10.0, -5.0, 10.0},
+                 {"a Gibbs energy of activation of 1e5 kcal/mol", 298.15, 10.0, -5.0, 1e5},
+                 {"levels near 1e5 kcal/mol a hundredth apart", 298.15, 1e5 + 0.01, 1e5, 1e5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double reactants = kReact1.zpe + kReact2.zpe;
+        SpeciesValues r1 = kReact1, r2 = kReact2, ts = kTransitionState, product = kProduct1;
+        r1.enthalpy = r1.freeEnergy = r1.zpe;
+        r2.enthalpy = r2.freeEnergy = r2.zpe;
+        ts.zpe = reactants + c.barrier * kHartree;
+        ts.enthalpy = ts.freeEnergy = reactants + c.otherBarrier * kHartree;
+        ts.imaginaryFrequency = -1500.0;
+        product.zpe = product.enthalpy = product.freeEnergy = reactants + c.reaction * kHartree;
+        for (SpeciesValues* v : {&r1, &r2, &ts, &product}) v->temperature = c.temperatureK;
+        std::shared_ptr<Ejecucion> run;
+        try {
+            run = ran(c.name, makeStructure(r1), makeStructure(r2), makeStructure(ts),
+                      makeStructure(product), nullptr);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "run failed: " << e.what();
+            continue;
+        }
+        const PlotRun plot = plotRun(*run, {"a.log", "b.log", "ts.log", "p.log", ""});
+        ASSERT_TRUE(plot.eckart) << plot.eckartMissing.toStdString();
+        for (const QSize size : {QSize(600, 380), QSize(960, 520)})
+            for (const Picture picture : {Picture::Profile, Picture::Eckart}) {
+                const TextLog log = paintedTexts(plot, picture, size);
+                std::vector<TextBox> ticks;
+                for (const auto& box : log) {
+                    bool number = false;
+                    box.text.toDouble(&number);
+                    if (number) ticks.push_back(box);
+                    EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(size)).contains(box.rect)) << box.text.toStdString();
+                }
+                EXPECT_GE(ticks.size(), 4u);
+                for (std::size_t i = 0; i < ticks.size(); ++i)
+                    for (std::size_t j = i + 1; j < ticks.size(); ++j)
+                        EXPECT_FALSE(ticks[i].rect.intersects(ticks[j].rect))
+                            << ticks[i].text.toStdString() << " overlaps " << ticks[j].text.toStdString()
+                            << " at " << size.width() << "x" << size.height();
+            }
+    }
+}
+
 bool isSvg(const QByteArray& bytes) {
     QXmlStreamReader xml(bytes);
     bool svg = false;
@@ -322,6 +403,59 @@ TEST(PlotExport, failuresSayWhyAndLeaveAnOldFileWhole) {
     QFile::setPermissions(dir.filePath("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+// A run's title and file names reach the SVG as text a browser or an XML reader takes as text:
+// a title that closes <title> and opens <script> once gave a live script element, and "<=>"
+// gave a file no XML reader would open.
+TEST(PlotExport, svgTextsAreEscapedAndInvalidBytesReplaced) {
+    const struct {
+        const char* name;
+        std::string title;
+        std::string fileName;
+        QString shownTitle;  // what the <title> element must read
+    } cases[] = {
+        {"script", "</title><script>alert(1)</script>", "ts.log",
+         QStringLiteral("</title><script>alert(1)</script>")},
+        {"reaction arrow", "CH4 + NH2 <=> CH3 + NH3", "a&b <1>.log",
+         QStringLiteral("CH4 + NH2 <=> CH3 + NH3")},
+        {"invalid UTF-8", "bad \xff\xfe bytes", "r\xc3(.log",
+         QStringLiteral("bad \uFFFD\uFFFD bytes")},
+        {"control character", "bell\x07 and nul-free", "tab\tname.log",
+         QStringLiteral("bell\uFFFD and nul-free")},
+    };
+    const auto s1Run = ran("unused", lastJob("s1_ch4_freq.out"), lastJob("s1_nh2_freq.out"),
+                           lastJob("s1_ts1_freq.out"), lastJob("s1_ch3_freq.out"),
+                           lastJob("s1_nh3_freq.out"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ejecucion run = *s1Run;
+        run.title = c.title;
+        const PlotRun plot = plotRun(run, {"r1.log", "r2.log", c.fileName, "p1.log", "p2.log"});
+        QTemporaryDir dir;
+        QString error;
+        ASSERT_TRUE(exportPicture(dir.filePath("both.svg"), plot, Picture::Both, {}, &error))
+            << error.toStdString();
+        QFile file(dir.filePath("both.svg"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_EQ(bytes, renderSvg(plot, Picture::Both, {}, exportSize(Picture::Both)));
+
+        QXmlStreamReader xml(bytes);
+        QString title;
+        QStringList texts;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+            EXPECT_NE(xml.name(), QLatin1String("script"));
+            if (xml.name() == QLatin1String("title")) title = xml.readElementText();
+            else if (xml.name() == QLatin1String("text"))
+                texts << xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        }
+        EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+        EXPECT_EQ(title, c.shownTitle);
+        // The heading drawn over the pictures is the same text.
+        EXPECT_TRUE(texts.join(u' ').contains(c.shownTitle)) << texts.join(" | ").toStdString();
+    }
+}
+
 TEST(PlotText, numbersAreFixedAndNeverNegativeZero) {
     const struct {
         double value;
@@ -355,6 +489,28 @@ TEST(PlotText, ticksAreRoundStepsInsideTheRange) {
             EXPECT_LE(t, c.high + 1e-12);
             EXPECT_NE(plotNumberText(t, ticks.decimals), "-0");
         }
+    }
+}
+
+// Far from everyday values the labels count in a power of ten that the axis title states,
+// rather than writing 209 digits or seven zeros.
+TEST(PlotText, ticksFarFromOneCountInAPowerOfTen) {
+    const struct {
+        double high;
+        int count;
+        const char* labels;
+        const char* unit;
+    } cases[] = {{1.2e209, 3, "0 5 10", "10²⁰⁸ mol/kcal"},
+                 {3e-5, 3, "0 1 2 3", "10⁻⁵ mol/kcal"},
+                 {2e5, 2, "0 1 2", "10⁵ mol/kcal"},
+                 {40.0, 4, "0 10 20 30 40", "mol/kcal"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.high);
+        const plot::Ticks ticks = plot::niceTicks(0.0, c.high, c.count);
+        QStringList labels;
+        for (const double t : ticks.values) labels << plot::tickText(ticks, t);
+        EXPECT_EQ(labels.join(u' ').toStdString(), c.labels);
+        EXPECT_EQ(plot::scaledUnit(ticks, "mol/kcal").toStdString(), c.unit);
     }
 }
 
