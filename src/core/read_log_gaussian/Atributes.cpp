@@ -48,6 +48,7 @@ bool FramedLineAtributo::revision_condition(std::string_view line, const Estruct
         if (isFrameLine(line)) {
             paso = PasoVerificado::Anterior;
             neededBytes = {};  // from here every line moves the step
+            neededPair = {};
         }
         return false;
     case PasoVerificado::Anterior:
@@ -67,7 +68,7 @@ bool FramedLineAtributo::revision_condition(std::string_view line, const Estruct
         break;
     }
     paso = PasoVerificado::No;
-    neededBytes = frameBytes();
+    need(frameMarker());
     return false;
 }
 
@@ -88,7 +89,7 @@ std::string JobTitle::text() const { return _Found ? "Job Title: " + _Value : ""
 bool FrecuenciaNegativa::revision_condition(std::string_view line, const Estructura&) {
     if (!Contiene && kAnnouncement.in(line)) {
         Contiene = true;
-        neededBytes = kFrequencies.bytes;
+        need(kFrequencies);
     }
     return Contiene && !_Found && kFrequencies.in(line);
 }
@@ -318,6 +319,7 @@ bool ListaOrbitales::revision_condition(std::string_view line, const Estructura&
         _Active = true;
         Orbital_Lineactual = LineKind::None;
         neededBytes = kOrbitalLineBytes;
+        neededPair = {'a', 'l'};  // in each of the five: "analysis", "eigenvalues"
         return false;
     }
     Orbital_Lineactual = LineKind::None;

@@ -1,7 +1,7 @@
 #pragma once
 // The nineteen recognisers of Gaussian output. Each overrides revision_condition, Definir and
 // the text form; getValue gives the value in the recogniser's own kind. Each keeps
-// `neededBytes` equal to the bytes of the marker its next useful line must hold.
+// `neededBytes` and `neededPair` to those of the marker its next useful line must hold.
 
 #include <optional>
 #include <string>
@@ -49,7 +49,7 @@ public:
 class ChkPointFile : public TextAtributo {
 public:
     static constexpr Marker kMarker{"%chk="};
-    ChkPointFile() { neededBytes = kMarker.bytes; }
+    ChkPointFile() { need(kMarker); }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     void Definir(std::string_view line) override;
     std::string text() const override;
@@ -67,8 +67,8 @@ public:
 protected:
     virtual bool isFrameLine(std::string_view line) const = 0;
     virtual bool isCandidateLine(std::string_view line) const = 0;
-    /// Bytes every frame line holds: while waiting for one, no other line matters.
-    virtual ByteMask frameBytes() const = 0;
+    /// Every frame line holds it: while waiting for one, no other line matters.
+    virtual const Marker& frameMarker() const = 0;
 };
 
 // " ----------------------------------\n #p opt freq b3lyp/6-31g(d)\n -----...\n"
@@ -76,26 +76,27 @@ class Comando : public FramedLineAtributo {
 public:
     static constexpr Marker kFrame{" ---------------"};
     static constexpr Marker kCandidate{"#p"};
-    Comando() { neededBytes = kFrame.bytes; }
+    Comando() { need(kFrame); }
     std::string text() const override;
 
 protected:
     bool isFrameLine(std::string_view line) const override;
     bool isCandidateLine(std::string_view line) const override;
-    ByteMask frameBytes() const override { return kFrame.bytes; }
+    const Marker& frameMarker() const override { return kFrame; }
 };
 
 // " --------\n ts opt freq\n --------\n": frames of exactly eight hyphens
 class JobTitle : public FramedLineAtributo {
 public:
     static constexpr std::string_view kFrameLine = " --------\n";
-    JobTitle() { neededBytes = ByteMask::of(kFrameLine); }
+    static constexpr Marker kFrameMarker{kFrameLine};
+    JobTitle() { need(kFrameMarker); }
     std::string text() const override;
 
 protected:
     bool isFrameLine(std::string_view line) const override;
     bool isCandidateLine(std::string_view line) const override;
-    ByteMask frameBytes() const override { return ByteMask::of(kFrameLine); }
+    const Marker& frameMarker() const override { return kFrameMarker; }
 };
 
 // " Frequencies --  -1500.1234   300.0   400.0"  after " ****** 1 imaginary frequencies ..."
@@ -104,7 +105,7 @@ class FrecuenciaNegativa : public AtributoGeneric {
 public:
     static constexpr Marker kAnnouncement{"1 imaginary frequencies"};
     static constexpr Marker kFrequencies{"Frequencies --"};
-    FrecuenciaNegativa() { neededBytes = kAnnouncement.bytes; }
+    FrecuenciaNegativa() { need(kAnnouncement); }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     void Definir(std::string_view line) override;
     std::string text() const override;
@@ -117,7 +118,7 @@ public:
 class ZeroPointEnergies : public NumberAtributo {
 public:
     static constexpr Marker kMarker{"Sum of electronic and zero-point Energies="};
-    ZeroPointEnergies() { neededBytes = kMarker.bytes; }
+    ZeroPointEnergies() { need(kMarker); }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     std::string text() const override;
 };
@@ -127,7 +128,7 @@ public:
 class ThermalEnthalpies : public NumberAtributo {
 public:
     static constexpr Marker kMarker{"Sum of electronic and thermal Enthalpies="};
-    ThermalEnthalpies() { neededBytes = kMarker.bytes; }
+    ThermalEnthalpies() { need(kMarker); }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     std::string text() const override;
 };
@@ -137,7 +138,7 @@ public:
 class Temperature : public NumberAtributo {
 public:
     static constexpr Marker kMarker{"Temperature "};
-    Temperature() { neededBytes = kMarker.bytes; }
+    Temperature() { need(kMarker); }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     std::string text() const override;
     double incelsius() const noexcept { return _Value - 273.15; }
@@ -148,7 +149,7 @@ public:
 class IsAnOptFreq : public FlagAtributo {
 public:
     static constexpr Marker kMarker{"opt freq"};
-    IsAnOptFreq() { neededBytes = kMarker.bytes; }
+    IsAnOptFreq() { need(kMarker); }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     void Definir(std::string_view line) override;
     std::string text() const override;
@@ -159,7 +160,7 @@ public:
 class SCF : public AtributoGeneric {
 public:
     static constexpr Marker kMarker{"SCF Done: "};
-    SCF() { neededBytes = kMarker.bytes; }
+    SCF() { need(kMarker); }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     /// Never throws: a line whose eighth field is missing or empty ("=  " replaced by "= "
     /// for wide energies) takes the first number after its "=".
@@ -175,7 +176,7 @@ public:
 class ThermalFreeEnthalpies : public NumberAtributo {
 public:
     static constexpr Marker kMarker{"Sum of electronic and thermal Free Energies="};
-    ThermalFreeEnthalpies() { neededBytes = kMarker.bytes; }
+    ThermalFreeEnthalpies() { need(kMarker); }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     std::string text() const override;
 };
@@ -185,7 +186,7 @@ public:
 class ZeroPointCorrection : public NumberAtributo {
 public:
     static constexpr Marker kMarker{"Zero-point correction="};
-    ZeroPointCorrection() { neededBytes = kMarker.bytes; }
+    ZeroPointCorrection() { need(kMarker); }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     std::string text() const override;
 };
@@ -195,7 +196,7 @@ public:
 class ThermalCorrectionToEnergy : public NumberAtributo {
 public:
     static constexpr Marker kMarker{"Thermal correction to Energy="};
-    ThermalCorrectionToEnergy() { neededBytes = kMarker.bytes; }
+    ThermalCorrectionToEnergy() { need(kMarker); }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     std::string text() const override;
 };
@@ -205,7 +206,7 @@ public:
 class ThermalcorrectiontoEnthalpy : public NumberAtributo {
 public:
     static constexpr Marker kMarker{"Thermal correction to Enthalpy="};
-    ThermalcorrectiontoEnthalpy() { neededBytes = kMarker.bytes; }
+    ThermalcorrectiontoEnthalpy() { need(kMarker); }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     std::string text() const override;
 };
@@ -215,7 +216,7 @@ public:
 class ThermalCorrectionToGibbs : public NumberAtributo {
 public:
     static constexpr Marker kMarker{"Thermal correction to Gibbs Free Energy="};
-    ThermalCorrectionToGibbs() { neededBytes = kMarker.bytes; }
+    ThermalCorrectionToGibbs() { need(kMarker); }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     std::string text() const override;
 };
@@ -225,7 +226,7 @@ public:
 class ISThermo : public FlagAtributo {
 public:
     static constexpr Marker kMarker{"Thermochemistry"};
-    ISThermo() { neededBytes = kMarker.bytes; }
+    ISThermo() { need(kMarker); }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     void Definir(std::string_view line) override;
     std::string text() const override;
@@ -242,7 +243,7 @@ public:
     static constexpr Marker kBetaOccupied{"Beta  occ. eigenvalues --"};
     static constexpr Marker kBetaVirtual{"Beta virt. eigenvalues --"};
 
-    ListaOrbitales() { neededBytes = kPopulation.bytes; }
+    ListaOrbitales() { need(kPopulation); }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     void Definir(std::string_view line) override;
     std::string text() const override;
@@ -262,7 +263,7 @@ public:
 class NormalTermination : public AtributoGeneric {
 public:
     static constexpr Marker kMarker{"Normal termination of Gaussian"};
-    NormalTermination() { neededBytes = kMarker.bytes; }
+    NormalTermination() { need(kMarker); }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     void Definir(std::string_view line) override;
     std::string text() const override;
@@ -276,7 +277,7 @@ public:
 class MultipleFrecuenciaNegativa : public AtributoGeneric {
 public:
     static constexpr Marker kMarker{"imaginary frequencies"};
-    MultipleFrecuenciaNegativa() { neededBytes = kMarker.bytes; }
+    MultipleFrecuenciaNegativa() { need(kMarker); }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     /// Throws RecogniserError when the line's first number is missing, not decimal or infinite.
     void Definir(std::string_view line) override;
@@ -298,7 +299,10 @@ public:
     static constexpr Marker kCharge{"Charge"};
     static constexpr Marker kMultiplicity{"Multiplicity "};
 
-    ChargeMultiplicity() { neededBytes = kCharge.bytes | kMultiplicity.bytes; }
+    ChargeMultiplicity() {
+        need(kMultiplicity);
+        neededBytes = kCharge.bytes | kMultiplicity.bytes;
+    }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     /// Throws RecogniserError when the line holds fewer than two number matches.
     void Definir(std::string_view line) override;

@@ -108,6 +108,7 @@ AtributoGeneric::AtributoGeneric(std::optional<std::string> palabra_a_buscar,
     : PalabraABuscar(std::move(palabra_a_buscar)), _Separator(std::move(separator)) {
     const bool acceptsLines = PalabraABuscar && (!_Separator || _Separator->empty());
     neededBytes = acceptsLines ? ByteMask::of(*PalabraABuscar) : ByteMask::all();
+    if (acceptsLines) neededPair = Marker::rarestPair(*PalabraABuscar);
 }
 
 bool AtributoGeneric::revision_condition(std::string_view line, const Estructura&) {

@@ -2,6 +2,7 @@
 // The recogniser family: each recogniser watches the lines of one Gaussian job and takes one
 // value out of them. Names follow docs/glossary.md.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -57,19 +58,72 @@ struct ByteMask {
     constexpr bool ascii() const noexcept { return ((bits >> kNonAsciiBit) & 1u) == 0; }
     constexpr ByteMask operator&(ByteMask other) const noexcept { return {bits & other.bits}; }
     constexpr ByteMask operator|(ByteMask other) const noexcept { return {bits | other.bits}; }
+    constexpr bool operator==(const ByteMask&) const = default;
 };
+
+/// Two bytes side by side that every line a recogniser looks at holds (second 0: one byte;
+/// first 0: none). The reader finds them a chunk at a time and offers only the lines that hold
+/// them, so they come from the rarest place of a marker.
+struct BytePair {
+    char first = 0;
+    char second = 0;
+
+    constexpr bool none() const noexcept { return first == 0; }
+    constexpr bool operator==(const BytePair&) const = default;
+};
+
+/// How rare a byte is in Gaussian output: 0 for the rarest. Counted over the lines of real
+/// outputs; bytes they never hold (and non-ASCII ones) count as rarest.
+constexpr int byteCommonness(char c) noexcept {
+    constexpr std::string_view kRarestFirst =
+        "&|@%^#'?\\><;[]\"jQ*_zZYJKqW!VkUw/LbBGXTOH,Ph()+yFAxvNfIMR:pudgSmcECslr=inotDa8e9756"
+        "-4321 0.\r\n";
+    const auto at = kRarestFirst.find(c);
+    return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+}
 
 /// A fixed text searched for anywhere in a line. The search starts from its rarest byte in
 /// Gaussian output (a capital or a sign rather than a space, a digit or a hyphen).
 class Marker {
 public:
     constexpr explicit Marker(std::string_view markerText) noexcept
-        : text(markerText), bytes(ByteMask::of(markerText)), anchor_(rarestIndex(markerText)) {}
+        : text(markerText),
+          bytes(ByteMask::of(markerText)),
+          pair(rarestPair(markerText)),
+          anchor_(rarestIndex(markerText)) {}
 
     bool in(std::string_view line) const noexcept;
 
+    /// The pair the reader looks for to find lines holding `s`: the first of the shared pairs
+    /// that `s` holds, else the two neighbouring bytes whose rarer byte is rarest (line ends
+    /// left out).
+    static constexpr BytePair rarestPair(std::string_view s) noexcept {
+        // Each is held by several markers and few other lines: markers anchored on the same
+        // pair cost the reader one search.
+        constexpr std::string_view kSharedPairs[] = {"Su", "Th", "Te", "Ze", "eq", "SC",
+                                                     "Ga", "Mu", "Po", "In", "%c"};
+        for (const std::string_view shared : kSharedPairs)
+            if (s.find(shared) != std::string_view::npos) return {shared[0], shared[1]};
+        const auto lineEnd = [](char c) { return c == '\n' || c == '\r'; };
+        BytePair best;
+        int bestKey = 1 << 20;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            if (lineEnd(s[i])) continue;
+            const bool hasNext = i + 1 < s.size() && !lineEnd(s[i + 1]);
+            const int a = byteCommonness(s[i]);
+            const int b = hasNext ? byteCommonness(s[i + 1]) : 1 << 10;
+            const int key = std::min(a, b) * 1024 + std::max(a, b);
+            if (key < bestKey) {
+                bestKey = key;
+                best = {s[i], hasNext ? s[i + 1] : '\0'};
+            }
+        }
+        return best;
+    }
+
     std::string_view text;
     ByteMask bytes;
+    BytePair pair;  // rarestPair(text)
 
 private:
     static constexpr int rarity(char c) noexcept {
@@ -84,7 +138,6 @@ private:
             if (rarity(s[i]) > rarity(s[best])) best = i;
         return best;
     }
-
     std::size_t anchor_;
 };
 
@@ -117,10 +170,18 @@ public:
     bool _Found = false;
     std::optional<long long> _LineNum;  // not set until a line is accepted
 
-    /// The reader calls revision_condition only for lines holding all these bytes: in the
-    /// recogniser's current state, any other line would be answered false and change nothing.
-    /// Empty: every line is offered.
+    /// The reader calls revision_condition only for lines holding all these bytes, and the
+    /// pair side by side when it is set: in the recogniser's current state, any other line
+    /// would be answered false and change nothing. Both empty: every line is offered.
     ByteMask neededBytes;
+    BytePair neededPair;
+
+protected:
+    /// From now on only lines holding the marker matter.
+    constexpr void need(const Marker& marker) noexcept {
+        neededBytes = marker.bytes;
+        neededPair = marker.pair;
+    }
 };
 
 /// A line as error messages quote it: in double quotes, without its line end, cut when long.

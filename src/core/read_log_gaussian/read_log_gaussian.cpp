@@ -1,13 +1,17 @@
 #include "read_log_gaussian/read_log_gaussian.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <istream>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace kinetra {
 namespace {
@@ -34,25 +38,34 @@ std::string errnoText(int error) { return std::generic_category().message(error)
 
 // Splits the input into lines, one chunk at a time. LF, CR LF and a lone CR each end a line and
 // are handed on as one LF; the last line may have none. Memory: one chunk, or the longest line.
+// Places are counted from the start of the input, so they outlive a refill.
 class LineSplitter {
 public:
+    // Whole-chunk searches may read this far past the bytes read.
+    static constexpr std::size_t kSlack = 32;
+
     explicit LineSplitter(const read_log_gaussian::ChunkReader& readChunk)
         : readChunk_(readChunk),
-          buffer_(std::make_unique_for_overwrite<char[]>(kChunkBytes)),
+          buffer_(std::make_unique<char[]>(kChunkBytes + kSlack)),
           capacity_(kChunkBytes) {}
 
-    /// The next line, valid until the next call; false once the input is used up.
-    bool next(std::string_view& line) {
+    /// The next line, valid until the next call; false once the input is used up. `begin` and
+    /// `end` are the places of its first byte and of its line end.
+    bool next(std::string_view& line, std::uint64_t& begin, std::uint64_t& end) {
         for (;;) {
-            const std::size_t end = std::min(locate('\n', nextLf_), locate('\r', nextCr_));
-            if (end < end_) {
-                if (buffer_[end] == '\n') return take(line, end, end + 1);
-                if (end + 1 < end_)
-                    return take(line, end, buffer_[end + 1] == '\n' ? end + 2 : end + 1);
-                if (eof_) return take(line, end, end + 1);
+            const std::size_t lineEnd = std::min(locate('\n', nextLf_), locate('\r', nextCr_));
+            if (lineEnd < end_) {
+                begin = base_ + begin_;
+                end = base_ + lineEnd;
+                if (buffer_[lineEnd] == '\n') return take(line, lineEnd, lineEnd + 1);
+                if (lineEnd + 1 < end_)
+                    return take(line, lineEnd, buffer_[lineEnd + 1] == '\n' ? lineEnd + 2 : lineEnd + 1);
+                if (eof_) return take(line, lineEnd, lineEnd + 1);
                 // A CR is the last byte read: its LF may come with the next chunk.
             } else if (eof_) {
                 if (begin_ == end_) return false;
+                begin = base_ + begin_;
+                end = base_ + end_;
                 line = std::string_view(buffer_.get() + begin_, end_ - begin_);
                 begin_ = end_;
                 return true;
@@ -60,6 +73,12 @@ public:
             refill();
         }
     }
+
+    /// The bytes read and not yet dropped, with the place of the first; a search may read
+    /// kSlack bytes past their end.
+    const char* data() const noexcept { return buffer_.get(); }
+    std::uint64_t base() const noexcept { return base_; }
+    std::size_t size() const noexcept { return end_; }
 
 private:
     // Index of the first `c` at or after begin_, or end_ when none has been read yet. `cache`
@@ -84,12 +103,13 @@ private:
         if (begin_ > 0) {
             std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
             end_ -= begin_;
+            base_ += begin_;
             nextLf_ = nextLf_ > begin_ ? nextLf_ - begin_ : 0;
             nextCr_ = nextCr_ > begin_ ? nextCr_ - begin_ : 0;
             begin_ = 0;
         }
         if (end_ == capacity_) {  // a line longer than the buffer
-            auto larger = std::make_unique_for_overwrite<char[]>(capacity_ * 2);
+            auto larger = std::make_unique<char[]>(capacity_ * 2 + kSlack);
             std::memcpy(larger.get(), buffer_.get(), end_);
             buffer_ = std::move(larger);
             capacity_ *= 2;
@@ -102,8 +122,9 @@ private:
     const read_log_gaussian::ChunkReader& readChunk_;
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_;
-    std::size_t begin_ = 0;  // first byte of the next line
-    std::size_t end_ = 0;    // end of the bytes read
+    std::uint64_t base_ = 0;  // place of buffer_[0]
+    std::size_t begin_ = 0;   // first byte of the next line
+    std::size_t end_ = 0;     // end of the bytes read
     std::size_t nextLf_ = 0;
     std::size_t nextCr_ = 0;
     bool eof_ = false;
@@ -184,22 +205,327 @@ public:
         return !initialCommandSeen_ && bytes.containsAll(kEnteringLink1.bytes) &&
                kEnteringLink1.in(line);
     }
+    bool initialCommandSeen() const noexcept { return initialCommandSeen_; }
 
 private:
     bool initialCommandSeen_ = false;
 };
 
-// The scan contract: each active recogniser, in order, that the line's bytes do not rule out.
-void offerLine(Estructura& estructura, std::string_view line, ByteMask lineBytes,
-               long long lineNumber) {
-    for (AtributoGeneric* atributo : estructura.Atributos) {
-        if (!atributo->_Active || !lineBytes.containsAll(atributo->neededBytes)) continue;
-        if (atributo->revision_condition(line, estructura)) {
-            atributo->Definir(line);
-            atributo->set_line_num(lineNumber);
+// --- Finding the bytes that make a line worth offering, a chunk at a time ---------------------
+
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+
+Bytes16 load16(const char* p) noexcept {
+    Bytes16 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+Bytes16 splat(char c) noexcept { return Bytes16{} + static_cast<unsigned char>(c); }
+
+// Index of the first nonzero byte of `v`, or 16.
+unsigned firstNonZero(Bytes16 v) noexcept {
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    std::memcpy(&low, &v, 8);
+    std::memcpy(&high, reinterpret_cast<const char*>(&v) + 8, 8);
+    if (low != 0) return static_cast<unsigned>(std::countr_zero(low)) / 8;
+    if (high != 0) return 8 + static_cast<unsigned>(std::countr_zero(high)) / 8;
+    return 16;
+}
+
+// What a line must hold to be offered to a recogniser: two bytes side by side, one byte, a
+// byte from 0x80 up, or nothing (every line).
+struct Anchor {
+    enum class Kind : unsigned char { AnyLine, Byte, Pair, NonAscii };
+    Kind kind = Kind::AnyLine;
+    char first = 0;
+    char second = 0;
+
+    bool operator==(const Anchor&) const = default;
+};
+
+Anchor pairAnchor(BytePair pair) {
+    if (pair.second == '\0') return {Anchor::Kind::Byte, pair.first};
+    return {Anchor::Kind::Pair, pair.first, pair.second};
+}
+
+// The single bytes that have a ByteMask bit of their own, rarest first, with their bits.
+struct OwnBitByte {
+    char byte;
+    ByteMask bit;
+};
+constexpr auto kOwnBitBytes = [] {
+    std::array<OwnBitByte, 59> bytes{};
+    std::size_t n = 0;
+    for (char c = 'a'; c <= 'z'; ++c) bytes[n++].byte = c;
+    for (char c = 'A'; c <= 'Z'; ++c) bytes[n++].byte = c;
+    for (const char c : std::string_view("1-.=:%#")) bytes[n++].byte = c;
+    for (OwnBitByte& b : bytes) b.bit = {ByteMask::bitOf(static_cast<unsigned char>(b.byte))};
+    std::sort(bytes.begin(), bytes.end(), [](const OwnBitByte& a, const OwnBitByte& b) {
+        return byteCommonness(a.byte) < byteCommonness(b.byte);
+    });
+    return bytes;
+}();
+
+Anchor anchorFor(ByteMask bytes, BytePair pair) {
+    if (!pair.none()) return pairAnchor(pair);
+    for (const OwnBitByte& b : kOwnBitBytes)
+        if (bytes.containsAll(b.bit)) return {Anchor::Kind::Byte, b.byte};
+    return {};
+}
+
+// Finds, sixteen bytes at a time, the places where any wanted anchor starts, and says for each
+// line which anchors start in it. Anchors are counted by their users; each has a bit.
+class AnchorScan {
+public:
+    static constexpr int kAnyLineBit = 63;  // also taken when more than 63 anchors are wanted
+
+    explicit AnchorScan(const LineSplitter& lines) : lines_(lines) {}
+
+    /// The bit of `anchor`, now wanted once more.
+    int add(const Anchor& anchor) {
+        if (anchor.kind == Anchor::Kind::AnyLine) {
+            ++anyLineUsers_;
+            return kAnyLineBit;
+        }
+        int free = -1;
+        for (std::size_t i = 0; i < keys_.size(); ++i) {
+            if (keys_[i].users > 0 && keys_[i].anchor == anchor) {
+                ++keys_[i].users;
+                return static_cast<int>(i);
+            }
+            if (keys_[i].users == 0 && free < 0) free = static_cast<int>(i);
+        }
+        if (free < 0) {
+            if (keys_.size() == kAnyLineBit) {
+                ++anyLineUsers_;
+                return kAnyLineBit;
+            }
+            free = static_cast<int>(keys_.size());
+            keys_.emplace_back();
+        }
+        keys_[static_cast<std::size_t>(free)] = {anchor, 1};
+        dirty_ = true;
+        return free;
+    }
+
+    void remove(int bit) noexcept {
+        if (bit == kAnyLineBit) {
+            --anyLineUsers_;
+        } else if (--keys_[static_cast<std::size_t>(bit)].users == 0) {
+            dirty_ = true;
         }
     }
-}
+
+    /// The bits of the anchors that start in the line [begin, end), kAnyLineBit included when
+    /// some recogniser wants every line; 0: nobody wants the line. Lines come in order; after
+    /// a change of anchors the same line may be asked again.
+    std::uint64_t inLine(std::uint64_t begin, std::uint64_t end) {
+        if (dirty_) {
+            rebuild();
+            next_ = search(begin);
+        }
+        std::uint64_t found = anyLineUsers_ > 0 ? std::uint64_t{1} << kAnyLineBit : 0;
+        if (next_ < end) {
+            const std::uint64_t base = lines_.base();
+            found |= collectors_[std::min(firsts_.size(), kMaxUnrolled)](
+                *this, lines_.data(), static_cast<std::size_t>(next_ - base),
+                static_cast<std::size_t>(end - base));
+            next_ = search(end);
+        }
+        return found;
+    }
+
+private:
+    struct Key {
+        Anchor anchor;
+        int users = 0;
+    };
+
+    void rebuild() {
+        firsts_.clear();
+        seconds_.clear();
+        pairBits_.clear();
+        bytes_.clear();
+        byteBits_.clear();
+        for (std::size_t i = 0; i < keys_.size(); ++i) {
+            const Key& key = keys_[i];
+            if (key.users == 0) continue;
+            switch (key.anchor.kind) {
+            case Anchor::Kind::Pair:
+                firsts_.push_back(splat(key.anchor.first));
+                seconds_.push_back(splat(key.anchor.second));
+                pairBits_.push_back(static_cast<int>(i));
+                break;
+            case Anchor::Kind::Byte:
+                bytes_.push_back(splat(key.anchor.first));
+                byteBits_.push_back(static_cast<int>(i));
+                break;
+            case Anchor::Kind::NonAscii: nonAsciiBit_ = static_cast<int>(i); break;
+            case Anchor::Kind::AnyLine: break;
+            }
+        }
+        dirty_ = false;
+    }
+
+    // The first place at or after `from` where a wanted anchor starts; when the bytes read do
+    // not settle it, a lower bound (a pair may start at the last byte read).
+    std::uint64_t search(std::uint64_t from) const noexcept {
+        const std::uint64_t base = lines_.base();
+        const std::size_t end = lines_.size();
+        const auto start = static_cast<std::size_t>(from - base);
+        const std::size_t found = searchers_[std::min(firsts_.size(), kMaxUnrolled)](
+            *this, lines_.data(), start, end);
+        return base + (found < end ? found : std::max<std::size_t>(start, end == 0 ? 0 : end - 1));
+    }
+
+    // Both loops below come once per number of pairs up to kMaxUnrolled, the pair loop
+    // unrolled; the last entry takes any number.
+    template <std::size_t K>
+    static std::size_t pairCount(const AnchorScan& scan) noexcept {
+        return K < kMaxUnrolled ? K : scan.firsts_.size();
+    }
+
+    // The first index in [p, end) where an anchor starts, or end.
+    template <std::size_t K>
+    static std::size_t searchFor(const AnchorScan& scan, const char* data, std::size_t p,
+                                 std::size_t end) noexcept {
+        const std::size_t pairs = pairCount<K>(scan);
+        const Bytes16* firsts = scan.firsts_.data();
+        const Bytes16* seconds = scan.seconds_.data();
+        const Bytes16 high = splat(static_cast<char>(0x80));
+        for (; p < end; p += 16) {
+            const Bytes16 here = load16(data + p);
+            const Bytes16 next = load16(data + p + 1);
+            Bytes16 hits = here & high;  // non-ASCII bytes are always wanted
+#pragma GCC unroll 16
+            for (std::size_t i = 0; i < pairs; ++i)
+                hits |= reinterpret_cast<Bytes16>((here == firsts[i]) & (next == seconds[i]));
+            for (const Bytes16& byte : scan.bytes_) hits |= reinterpret_cast<Bytes16>(here == byte);
+            const unsigned k = firstNonZero(hits);
+            if (k < 16) return p + k;
+        }
+        return end;
+    }
+
+    // The bits of the anchors that start in [p, end), end being a line end.
+    template <std::size_t K>
+    static std::uint64_t collectFor(const AnchorScan& scan, const char* data, std::size_t p,
+                                    std::size_t end) noexcept {
+        const std::size_t pairs = pairCount<K>(scan);
+        const Bytes16* firsts = scan.firsts_.data();
+        const Bytes16* seconds = scan.seconds_.data();
+        constexpr Bytes16 kLane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+        std::array<Bytes16, kMaxUnrolled> pairHits{};
+        std::vector<Bytes16> wide(K < kMaxUnrolled ? 0 : pairs);
+        Bytes16* hitsOf = K < kMaxUnrolled ? pairHits.data() : wide.data();
+        Bytes16 high{};
+        std::uint64_t byteBits = 0;
+        for (; p < end; p += 16) {
+            const Bytes16 inside = reinterpret_cast<Bytes16>(
+                kLane < splat(static_cast<char>(std::min<std::size_t>(end - p, 16))));
+            const Bytes16 here = load16(data + p) & inside;
+            const Bytes16 next = load16(data + p + 1);
+            high |= here;
+#pragma GCC unroll 16
+            for (std::size_t i = 0; i < pairs; ++i)
+                hitsOf[i] |= reinterpret_cast<Bytes16>((here == firsts[i]) & (next == seconds[i]));
+            for (std::size_t i = 0; i < scan.bytes_.size(); ++i)
+                if (firstNonZero(reinterpret_cast<Bytes16>(here == scan.bytes_[i])) < 16)
+                    byteBits |= std::uint64_t{1} << scan.byteBits_[i];
+        }
+        std::uint64_t bits = byteBits;
+        for (std::size_t i = 0; i < pairs; ++i)
+            if (firstNonZero(hitsOf[i]) < 16) bits |= std::uint64_t{1} << scan.pairBits_[i];
+        if (firstNonZero(high & splat(static_cast<char>(0x80))) < 16)
+            bits |= std::uint64_t{1} << scan.nonAsciiBit_;
+        return bits;
+    }
+
+    static constexpr std::size_t kMaxUnrolled = 16;
+    using Searcher = std::size_t (*)(const AnchorScan&, const char*, std::size_t, std::size_t);
+    using Collector =
+        std::uint64_t (*)(const AnchorScan&, const char*, std::size_t, std::size_t);
+    static constexpr auto searchers_ = []<std::size_t... K>(std::index_sequence<K...>) {
+        return std::array<Searcher, sizeof...(K)>{&searchFor<K>...};
+    }(std::make_index_sequence<kMaxUnrolled + 1>{});
+    static constexpr auto collectors_ = []<std::size_t... K>(std::index_sequence<K...>) {
+        return std::array<Collector, sizeof...(K)>{&collectFor<K>...};
+    }(std::make_index_sequence<kMaxUnrolled + 1>{});
+
+    const LineSplitter& lines_;
+    std::vector<Key> keys_;
+    std::vector<Bytes16> firsts_;  // of the pairs
+    std::vector<Bytes16> seconds_;
+    std::vector<int> pairBits_;
+    std::vector<Bytes16> bytes_;  // the single bytes
+    std::vector<int> byteBits_;
+    int nonAsciiBit_ = kAnyLineBit;
+    int anyLineUsers_ = 0;
+    bool dirty_ = true;
+    std::uint64_t next_ = 0;
+};
+
+// The active recognisers of the current job, in offer order, each with the needs it had when
+// it was last offered a line; the done ones are dropped.
+class ActiveRecognisers {
+public:
+    explicit ActiveRecognisers(AnchorScan& anchors) : anchors_(anchors) {}
+
+    void startJob(Estructura& estructura) {
+        for (const Slot& slot : slots_) anchors_.remove(slot.bit);
+        slots_.clear();
+        estructura_ = &estructura;
+        for (AtributoGeneric* atributo : estructura.Atributos)
+            if (atributo->_Active) slots_.push_back(slotFor(atributo));
+    }
+
+    // The scan contract: each active recogniser, in order, that the line's bytes and anchors do
+    // not rule out.
+    void offer(std::string_view line, ByteMask lineBytes, std::uint64_t lineAnchors,
+               long long lineNumber) {
+        for (std::size_t i = 0; i < slots_.size();) {
+            Slot& slot = slots_[i];
+            if (((lineAnchors >> slot.bit) & 1u) == 0 || !lineBytes.containsAll(slot.bytes)) {
+                ++i;
+                continue;
+            }
+            AtributoGeneric* atributo = slot.atributo;
+            if (atributo->revision_condition(line, *estructura_)) {
+                atributo->Definir(line);
+                atributo->set_line_num(lineNumber);
+            }
+            if (!atributo->_Active) {
+                anchors_.remove(slot.bit);
+                slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(i));
+                continue;
+            }
+            if (atributo->neededBytes != slot.bytes || !(atributo->neededPair == slot.pair)) {
+                anchors_.remove(slot.bit);
+                slot = slotFor(atributo);
+            }
+            ++i;
+        }
+    }
+
+private:
+    struct Slot {
+        AtributoGeneric* atributo;
+        ByteMask bytes;
+        BytePair pair;
+        int bit;
+    };
+
+    Slot slotFor(AtributoGeneric* atributo) {
+        const Anchor anchor = anchorFor(atributo->neededBytes, atributo->neededPair);
+        return {atributo, atributo->neededBytes, atributo->neededPair, anchors_.add(anchor)};
+    }
+
+    AnchorScan& anchors_;
+    Estructura* estructura_ = nullptr;
+    std::vector<Slot> slots_;
+};
 
 }  // namespace
 
@@ -234,25 +560,42 @@ read_log_gaussian::read_log_gaussian(std::istream& input, std::string filename_,
 
 void read_log_gaussian::analizar(const ChunkReader& readChunk) {
     lineCounter = 0;
-    Estructura* current = nullptr;
     JobStarts jobStarts;
     LineSplitter lines(readChunk);
+    AnchorScan anchors(lines);
+    ActiveRecognisers active(anchors);
+    // Lines that may start a job or break UTF-8 are always looked at.
+    anchors.add(pairAnchor(kInitialCommand.pair));
+    anchors.add({Anchor::Kind::NonAscii});
+    const int link1 = anchors.add(pairAnchor(kEnteringLink1.pair));
+    bool link1Wanted = true;
+    bool inJob = false;
     std::string_view line;
+    std::uint64_t begin = 0;
+    std::uint64_t end = 0;
     const auto where = [this](long long number) {
         return filename + ": line " + wholeNumberText(number) + ": ";
     };
     try {
-        while (lines.next(line)) {
+        while (lines.next(line, begin, end)) {
             ++lineCounter;
+            std::uint64_t lineAnchors = anchors.inLine(begin, end);
+            if (lineAnchors == 0) continue;
             const ByteMask bytes = scanBytes(line);
             if (!bytes.ascii()) checkUtf8(line);
             if (jobStarts.at(line, bytes)) {
                 auto estructura = std::make_shared<Estructura>();
                 estructura->add(atributo_extra, atrributos_extra);
-                current = estructura.get();
+                active.startJob(*estructura);
                 Estructuras.push_back(std::move(estructura));
+                inJob = true;
+                lineAnchors |= anchors.inLine(begin, end);  // the new recognisers' anchors
             }
-            if (current != nullptr) offerLine(*current, line, bytes, lineCounter);
+            if (link1Wanted && jobStarts.initialCommandSeen()) {
+                anchors.remove(link1);
+                link1Wanted = false;
+            }
+            if (inJob) active.offer(line, bytes, lineAnchors, lineCounter);
         }
     } catch (const RecogniserError& error) {
         throw ReadError(where(lineCounter) + error.what());
