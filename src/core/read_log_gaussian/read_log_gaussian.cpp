@@ -42,7 +42,7 @@ std::string errnoText(int error) { return std::generic_category().message(error)
 class LineSplitter {
 public:
     // Whole-chunk searches may read this far past the bytes read.
-    static constexpr std::size_t kSlack = 32;
+    static constexpr std::size_t kSlack = 64;
 
     explicit LineSplitter(const read_log_gaussian::ChunkReader& readChunk)
         : readChunk_(readChunk),
@@ -275,19 +275,19 @@ Anchor anchorFor(ByteMask bytes, BytePair pair) {
     return {};
 }
 
-// Finds, sixteen bytes at a time, the places where any wanted anchor starts, and says for each
-// line which anchors start in it. Anchors are counted by their users; each has a bit.
+// Finds, sixteen bytes at a time, the places where any wanted anchor starts, and so the lines
+// that some recogniser may want. Anchors are counted by their users.
 class AnchorScan {
 public:
-    static constexpr int kAnyLineBit = 63;  // also taken when more than 63 anchors are wanted
+    static constexpr int kAnyLine = -1;
 
     explicit AnchorScan(const LineSplitter& lines) : lines_(lines) {}
 
-    /// The bit of `anchor`, now wanted once more.
+    /// `anchor` is wanted once more; the answer names it for remove().
     int add(const Anchor& anchor) {
         if (anchor.kind == Anchor::Kind::AnyLine) {
             ++anyLineUsers_;
-            return kAnyLineBit;
+            return kAnyLine;
         }
         int free = -1;
         for (std::size_t i = 0; i < keys_.size(); ++i) {
@@ -298,10 +298,6 @@ public:
             if (keys_[i].users == 0 && free < 0) free = static_cast<int>(i);
         }
         if (free < 0) {
-            if (keys_.size() == kAnyLineBit) {
-                ++anyLineUsers_;
-                return kAnyLineBit;
-            }
             free = static_cast<int>(keys_.size());
             keys_.emplace_back();
         }
@@ -310,31 +306,24 @@ public:
         return free;
     }
 
-    void remove(int bit) noexcept {
-        if (bit == kAnyLineBit) {
+    void remove(int id) noexcept {
+        if (id == kAnyLine) {
             --anyLineUsers_;
-        } else if (--keys_[static_cast<std::size_t>(bit)].users == 0) {
+        } else if (--keys_[static_cast<std::size_t>(id)].users == 0) {
             dirty_ = true;
         }
     }
 
-    /// The bits of the anchors that start in the line [begin, end), kAnyLineBit included when
-    /// some recogniser wants every line; 0: nobody wants the line. Lines come in order; after
-    /// a change of anchors the same line may be asked again.
-    std::uint64_t inLine(std::uint64_t begin, std::uint64_t end) {
+    /// Does a wanted anchor start in the line [begin, end), or does somebody want every line?
+    /// Lines come in order; after a change of anchors the same line may be asked again.
+    bool inLine(std::uint64_t begin, std::uint64_t end) {
         if (dirty_) {
             rebuild();
             next_ = search(begin);
         }
-        std::uint64_t found = anyLineUsers_ > 0 ? std::uint64_t{1} << kAnyLineBit : 0;
-        if (next_ < end) {
-            const std::uint64_t base = lines_.base();
-            found |= collectors_[std::min(firsts_.size(), kMaxUnrolled)](
-                *this, lines_.data(), static_cast<std::size_t>(next_ - base),
-                static_cast<std::size_t>(end - base));
-            next_ = search(end);
-        }
-        return found;
+        if (next_ >= end) return anyLineUsers_ > 0;
+        next_ = search(end);
+        return true;
     }
 
 private:
@@ -346,23 +335,18 @@ private:
     void rebuild() {
         firsts_.clear();
         seconds_.clear();
-        pairBits_.clear();
         bytes_.clear();
-        byteBits_.clear();
-        for (std::size_t i = 0; i < keys_.size(); ++i) {
-            const Key& key = keys_[i];
+        for (const Key& key : keys_) {
             if (key.users == 0) continue;
             switch (key.anchor.kind) {
             case Anchor::Kind::Pair:
                 firsts_.push_back(splat(key.anchor.first));
                 seconds_.push_back(splat(key.anchor.second));
-                pairBits_.push_back(static_cast<int>(i));
                 break;
             case Anchor::Kind::Byte:
                 bytes_.push_back(splat(key.anchor.first));
-                byteBits_.push_back(static_cast<int>(i));
                 break;
-            case Anchor::Kind::NonAscii: nonAsciiBit_ = static_cast<int>(i); break;
+            case Anchor::Kind::NonAscii:  // always searched
             case Anchor::Kind::AnyLine: break;
             }
         }
@@ -387,81 +371,49 @@ private:
         return K < kMaxUnrolled ? K : scan.firsts_.size();
     }
 
+    // Bytes [p, p + 16) where an anchor starts: nonzero.
+    template <std::size_t K>
+    static Bytes16 hitsAt(const AnchorScan& scan, const char* at, std::size_t pairs,
+                          std::size_t bytes) noexcept {
+        const Bytes16 here = load16(at);
+        const Bytes16 next = load16(at + 1);
+        Bytes16 hits = here & splat(static_cast<char>(0x80));  // non-ASCII bytes are always wanted
+#pragma GCC unroll 16
+        for (std::size_t i = 0; i < pairs; ++i)
+            hits |= reinterpret_cast<Bytes16>((here == scan.firsts_[i]) &
+                                              (next == scan.seconds_[i]));
+        for (std::size_t i = 0; i < bytes; ++i)  // rare: keywords of one byte
+            hits |= reinterpret_cast<Bytes16>(here == scan.bytes_[i]);
+        return hits;
+    }
+
     // The first index in [p, end) where an anchor starts, or end.
     template <std::size_t K>
     static std::size_t searchFor(const AnchorScan& scan, const char* data, std::size_t p,
                                  std::size_t end) noexcept {
         const std::size_t pairs = pairCount<K>(scan);
-        const Bytes16* firsts = scan.firsts_.data();
-        const Bytes16* seconds = scan.seconds_.data();
-        const Bytes16 high = splat(static_cast<char>(0x80));
-        for (; p < end; p += 16) {
-            const Bytes16 here = load16(data + p);
-            const Bytes16 next = load16(data + p + 1);
-            Bytes16 hits = here & high;  // non-ASCII bytes are always wanted
-#pragma GCC unroll 16
-            for (std::size_t i = 0; i < pairs; ++i)
-                hits |= reinterpret_cast<Bytes16>((here == firsts[i]) & (next == seconds[i]));
-            for (const Bytes16& byte : scan.bytes_) hits |= reinterpret_cast<Bytes16>(here == byte);
-            const unsigned k = firstNonZero(hits);
-            if (k < 16) return p + k;
+        const std::size_t bytes = scan.bytes_.size();
+        for (; p < end; p += 32) {  // two blocks a step, one test
+            const Bytes16 first = hitsAt<K>(scan, data + p, pairs, bytes);
+            const Bytes16 second = hitsAt<K>(scan, data + p + 16, pairs, bytes);
+            if (firstNonZero(first | second) == 16) continue;
+            const unsigned k = firstNonZero(first);
+            return p + (k < 16 ? k : 16 + firstNonZero(second));
         }
         return end;
     }
 
-    // The bits of the anchors that start in [p, end), end being a line end.
-    template <std::size_t K>
-    static std::uint64_t collectFor(const AnchorScan& scan, const char* data, std::size_t p,
-                                    std::size_t end) noexcept {
-        const std::size_t pairs = pairCount<K>(scan);
-        const Bytes16* firsts = scan.firsts_.data();
-        const Bytes16* seconds = scan.seconds_.data();
-        constexpr Bytes16 kLane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-        std::array<Bytes16, kMaxUnrolled> pairHits{};
-        std::vector<Bytes16> wide(K < kMaxUnrolled ? 0 : pairs);
-        Bytes16* hitsOf = K < kMaxUnrolled ? pairHits.data() : wide.data();
-        Bytes16 high{};
-        std::uint64_t byteBits = 0;
-        for (; p < end; p += 16) {
-            const Bytes16 inside = reinterpret_cast<Bytes16>(
-                kLane < splat(static_cast<char>(std::min<std::size_t>(end - p, 16))));
-            const Bytes16 here = load16(data + p) & inside;
-            const Bytes16 next = load16(data + p + 1);
-            high |= here;
-#pragma GCC unroll 16
-            for (std::size_t i = 0; i < pairs; ++i)
-                hitsOf[i] |= reinterpret_cast<Bytes16>((here == firsts[i]) & (next == seconds[i]));
-            for (std::size_t i = 0; i < scan.bytes_.size(); ++i)
-                if (firstNonZero(reinterpret_cast<Bytes16>(here == scan.bytes_[i])) < 16)
-                    byteBits |= std::uint64_t{1} << scan.byteBits_[i];
-        }
-        std::uint64_t bits = byteBits;
-        for (std::size_t i = 0; i < pairs; ++i)
-            if (firstNonZero(hitsOf[i]) < 16) bits |= std::uint64_t{1} << scan.pairBits_[i];
-        if (firstNonZero(high & splat(static_cast<char>(0x80))) < 16)
-            bits |= std::uint64_t{1} << scan.nonAsciiBit_;
-        return bits;
-    }
-
     static constexpr std::size_t kMaxUnrolled = 16;
     using Searcher = std::size_t (*)(const AnchorScan&, const char*, std::size_t, std::size_t);
-    using Collector =
-        std::uint64_t (*)(const AnchorScan&, const char*, std::size_t, std::size_t);
     static constexpr auto searchers_ = []<std::size_t... K>(std::index_sequence<K...>) {
         return std::array<Searcher, sizeof...(K)>{&searchFor<K>...};
-    }(std::make_index_sequence<kMaxUnrolled + 1>{});
-    static constexpr auto collectors_ = []<std::size_t... K>(std::index_sequence<K...>) {
-        return std::array<Collector, sizeof...(K)>{&collectFor<K>...};
     }(std::make_index_sequence<kMaxUnrolled + 1>{});
 
     const LineSplitter& lines_;
     std::vector<Key> keys_;
     std::vector<Bytes16> firsts_;  // of the pairs
     std::vector<Bytes16> seconds_;
-    std::vector<int> pairBits_;
     std::vector<Bytes16> bytes_;  // the single bytes
-    std::vector<int> byteBits_;
-    int nonAsciiBit_ = kAnyLineBit;
     int anyLineUsers_ = 0;
     bool dirty_ = true;
     std::uint64_t next_ = 0;
@@ -474,20 +426,19 @@ public:
     explicit ActiveRecognisers(AnchorScan& anchors) : anchors_(anchors) {}
 
     void startJob(Estructura& estructura) {
-        for (const Slot& slot : slots_) anchors_.remove(slot.bit);
+        for (const Slot& slot : slots_) anchors_.remove(slot.anchor);
         slots_.clear();
         estructura_ = &estructura;
         for (AtributoGeneric* atributo : estructura.Atributos)
             if (atributo->_Active) slots_.push_back(slotFor(atributo));
     }
 
-    // The scan contract: each active recogniser, in order, that the line's bytes and anchors do
-    // not rule out.
-    void offer(std::string_view line, ByteMask lineBytes, std::uint64_t lineAnchors,
-               long long lineNumber) {
+    // The scan contract: each active recogniser, in order, that the line's bytes do not rule
+    // out. Lines without any wanted anchor never come here.
+    void offer(std::string_view line, ByteMask lineBytes, long long lineNumber) {
         for (std::size_t i = 0; i < slots_.size();) {
             Slot& slot = slots_[i];
-            if (((lineAnchors >> slot.bit) & 1u) == 0 || !lineBytes.containsAll(slot.bytes)) {
+            if (!lineBytes.containsAll(slot.bytes)) {
                 ++i;
                 continue;
             }
@@ -497,12 +448,12 @@ public:
                 atributo->set_line_num(lineNumber);
             }
             if (!atributo->_Active) {
-                anchors_.remove(slot.bit);
+                anchors_.remove(slot.anchor);
                 slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(i));
                 continue;
             }
             if (atributo->neededBytes != slot.bytes || !(atributo->neededPair == slot.pair)) {
-                anchors_.remove(slot.bit);
+                anchors_.remove(slot.anchor);
                 slot = slotFor(atributo);
             }
             ++i;
@@ -514,7 +465,7 @@ private:
         AtributoGeneric* atributo;
         ByteMask bytes;
         BytePair pair;
-        int bit;
+        int anchor;  // of AnchorScan
     };
 
     Slot slotFor(AtributoGeneric* atributo) {
@@ -579,8 +530,7 @@ void read_log_gaussian::analizar(const ChunkReader& readChunk) {
     try {
         while (lines.next(line, begin, end)) {
             ++lineCounter;
-            std::uint64_t lineAnchors = anchors.inLine(begin, end);
-            if (lineAnchors == 0) continue;
+            if (!anchors.inLine(begin, end)) continue;
             const ByteMask bytes = scanBytes(line);
             if (!bytes.ascii()) checkUtf8(line);
             if (jobStarts.at(line, bytes)) {
@@ -589,13 +539,12 @@ void read_log_gaussian::analizar(const ChunkReader& readChunk) {
                 active.startJob(*estructura);
                 Estructuras.push_back(std::move(estructura));
                 inJob = true;
-                lineAnchors |= anchors.inLine(begin, end);  // the new recognisers' anchors
             }
             if (link1Wanted && jobStarts.initialCommandSeen()) {
                 anchors.remove(link1);
                 link1Wanted = false;
             }
-            if (inJob) active.offer(line, bytes, lineAnchors, lineCounter);
+            if (inJob) active.offer(line, bytes, lineCounter);
         }
     } catch (const RecogniserError& error) {
         throw ReadError(where(lineCounter) + error.what());
