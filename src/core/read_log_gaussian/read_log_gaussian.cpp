@@ -36,6 +36,29 @@ public:
 
 std::string errnoText(int error) { return std::generic_category().message(error); }
 
+// Sixteen bytes at a time, in the compiler's own vector type: SSE2 on x86-64, whatever the
+// target has elsewhere.
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+
+Bytes16 load16(const char* p) noexcept {
+    Bytes16 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+Bytes16 splat(char c) noexcept { return Bytes16{} + static_cast<unsigned char>(c); }
+
+// Index of the first nonzero byte of `v`, or 16.
+unsigned firstNonZero(Bytes16 v) noexcept {
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    std::memcpy(&low, &v, 8);
+    std::memcpy(&high, reinterpret_cast<const char*>(&v) + 8, 8);
+    if (low != 0) return static_cast<unsigned>(std::countr_zero(low)) / 8;
+    if (high != 0) return 8 + static_cast<unsigned>(std::countr_zero(high)) / 8;
+    return 16;
+}
+
 // Splits the input into lines, one chunk at a time. LF, CR LF and a lone CR each end a line and
 // are handed on as one LF; the last line may have none. Memory: one chunk, or the longest line.
 // Places are counted from the start of the input, so they outlive a refill.
@@ -53,7 +76,7 @@ public:
     /// `end` are the places of its first byte and of its line end.
     bool next(std::string_view& line, std::uint64_t& begin, std::uint64_t& end) {
         for (;;) {
-            const std::size_t lineEnd = std::min(locate('\n', nextLf_), locate('\r', nextCr_));
+            const std::size_t lineEnd = locateLineEnd();
             if (lineEnd < end_) {
                 begin = base_ + begin_;
                 end = base_ + lineEnd;
@@ -81,15 +104,21 @@ public:
     std::size_t size() const noexcept { return end_; }
 
 private:
-    // Index of the first `c` at or after begin_, or end_ when none has been read yet. `cache`
-    // remembers the answer so that each byte is searched once.
-    std::size_t locate(char c, std::size_t& cache) const {
-        if (cache < begin_) cache = begin_;
-        if (cache == end_ || buffer_[cache] == c) return cache;
-        const void* hit = std::memchr(buffer_.get() + cache, c, end_ - cache);
-        cache = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - buffer_.get())
-                    : end_;
-        return cache;
+    // Index of the first LF or CR at or after begin_, or end_ when none has been read yet.
+    // searched_ remembers how far the search went, so that each byte is searched once.
+    std::size_t locateLineEnd() {
+        const Bytes16 lf = splat('\n');
+        const Bytes16 cr = splat('\r');
+        for (std::size_t p = std::max(searched_, begin_); p < end_; p += 16) {
+            const Bytes16 v = load16(buffer_.get() + p);
+            const unsigned k = firstNonZero(reinterpret_cast<Bytes16>((v == lf) | (v == cr)));
+            if (k < 16) {
+                searched_ = std::min(p + k, end_);  // bytes past end_ are not the input's
+                return searched_;
+            }
+        }
+        searched_ = end_;
+        return end_;
     }
 
     bool take(std::string_view& line, std::size_t lineEnd, std::size_t next) {
@@ -104,8 +133,7 @@ private:
             std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
             end_ -= begin_;
             base_ += begin_;
-            nextLf_ = nextLf_ > begin_ ? nextLf_ - begin_ : 0;
-            nextCr_ = nextCr_ > begin_ ? nextCr_ - begin_ : 0;
+            searched_ = searched_ > begin_ ? searched_ - begin_ : 0;
             begin_ = 0;
         }
         if (end_ == capacity_) {  // a line longer than the buffer
@@ -125,8 +153,7 @@ private:
     std::uint64_t base_ = 0;  // place of buffer_[0]
     std::size_t begin_ = 0;   // first byte of the next line
     std::size_t end_ = 0;     // end of the bytes read
-    std::size_t nextLf_ = 0;
-    std::size_t nextCr_ = 0;
+    std::size_t searched_ = 0;
     bool eof_ = false;
 };
 
@@ -210,29 +237,6 @@ public:
 private:
     bool initialCommandSeen_ = false;
 };
-
-// --- Finding the bytes that make a line worth offering, a chunk at a time ---------------------
-
-using Bytes16 = unsigned char __attribute__((vector_size(16)));
-
-Bytes16 load16(const char* p) noexcept {
-    Bytes16 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-Bytes16 splat(char c) noexcept { return Bytes16{} + static_cast<unsigned char>(c); }
-
-// Index of the first nonzero byte of `v`, or 16.
-unsigned firstNonZero(Bytes16 v) noexcept {
-    std::uint64_t low = 0;
-    std::uint64_t high = 0;
-    std::memcpy(&low, &v, 8);
-    std::memcpy(&high, reinterpret_cast<const char*>(&v) + 8, 8);
-    if (low != 0) return static_cast<unsigned>(std::countr_zero(low)) / 8;
-    if (high != 0) return 8 + static_cast<unsigned>(std::countr_zero(high)) / 8;
-    return 16;
-}
 
 // What a line must hold to be offered to a recogniser: two bytes side by side, one byte, a
 // byte from 0x80 up, or nothing (every line).
