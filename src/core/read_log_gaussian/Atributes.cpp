@@ -297,24 +297,38 @@ constexpr ByteMask kOrbitalLineBytes =
     ListaOrbitales::kAlphaVirtual.bytes & ListaOrbitales::kBetaOccupied.bytes &
     ListaOrbitales::kBetaVirtual.bytes;
 
-void appendEigenvalues(std::string& out, std::string_view header,
-                       const std::vector<std::string>& values) {
+void appendEigenvalues(std::string& out, std::string_view header, const EigenvalueTexts& values) {
     if (!values.empty()) {
         out += header;
         out += '\n';
     }
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        out += values[i];
-        if ((i + 1) % 5 == 0) out += '\n';
-        else out += values[i].size() < 8 ? "\t\t" : "\t";
-    }
+    std::size_t i = 0;
+    values.forEach([&](std::string_view value) {
+        out += value;
+        if (++i % 5 == 0) out += '\n';
+        else out += value.size() < 8 ? "\t\t" : "\t";
+    });
 }
 
 }  // namespace
 
+void EigenvalueTexts::add(std::string_view value) {
+    joined_ += ' ';
+    joined_ += value;
+    ++count_;
+}
+
+std::vector<std::string> EigenvalueTexts::texts() const {
+    std::vector<std::string> out;
+    out.reserve(count_);
+    forEach([&out](std::string_view value) { out.emplace_back(value); });
+    return out;
+}
+
 bool ListaOrbitales::revision_condition(std::string_view line, const Estructura&) {
     if (kPopulation.in(line)) {
-        _Value.emplace_back();
+        _Value = {};  // the earlier set is never shown: its memory goes
+        ++analyses_;
         _Found = true;
         _Active = true;
         Orbital_Lineactual = LineKind::None;
@@ -334,7 +348,7 @@ bool ListaOrbitales::revision_condition(std::string_view line, const Estructura&
 void ListaOrbitales::Definir(std::string_view line) {
     Orbitales* last = OrbitalactualUltimo();
     if (last == nullptr) return;
-    std::vector<std::string>* list = nullptr;
+    EigenvalueTexts* list = nullptr;
     switch (Orbital_Lineactual) {
     case LineKind::A: list = &last->A; break;
     case LineKind::AL: list = &last->AL; break;
@@ -344,7 +358,7 @@ void ListaOrbitales::Definir(std::string_view line) {
     }
     for (NumberMatch m = findNumberMatch(line); m.length != 0;
          m = findNumberMatch(line, m.start + m.length))
-        list->emplace_back(line.substr(m.start, m.length));
+        list->add(line.substr(m.start, m.length));
     // The kind belongs to the line just taken; lines the reader skips would all be None.
     Orbital_Lineactual = LineKind::None;
 }
@@ -354,7 +368,7 @@ std::string ListaOrbitales::text() const {
     if (last == nullptr) return {};
     const std::string stars(17, '*');
     std::string out = " \n  Last set of orbitals out of a total of: " +
-                      wholeNumberText(static_cast<long long>(_Value.size())) + "\n";
+                      wholeNumberText(analyses_) + "\n";
     appendEigenvalues(out, stars + " Alpha  occ. eigenvalues" + std::string(15, '*'), last->A);
     out += "\n\n";
     appendEigenvalues(out, stars + "Alpha virt. eigenvalues " + stars, last->AL);

@@ -3,6 +3,7 @@
 // the text form; getValue gives the value in the recogniser's own kind. Each keeps
 // `neededBytes` and `neededPair` to those of the marker its next useful line must hold.
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,12 +16,37 @@ namespace kinetra {
 /// Step of a framed-line recogniser (route line, job title).
 enum class PasoVerificado { No = 0, Anterior = 1, Siguiente = 2 };
 
-/// One set of orbital eigenvalues, as printed (texts).
+/// One list of orbital eigenvalues, as printed: the texts end to end in one string, each
+/// after one space (a text never holds a space), so a long list costs no allocation per value.
+class EigenvalueTexts {
+public:
+    void add(std::string_view value);
+    std::size_t size() const noexcept { return count_; }
+    bool empty() const noexcept { return count_ == 0; }
+    /// The texts in order.
+    std::vector<std::string> texts() const;
+    /// Calls `visit` with each text in order.
+    template <class Visit>
+    void forEach(Visit&& visit) const {
+        std::size_t at = 0;
+        while (at < joined_.size()) {
+            const std::size_t end = std::min(joined_.find(' ', at + 1), joined_.size());
+            visit(std::string_view(joined_).substr(at + 1, end - at - 1));
+            at = end;
+        }
+    }
+
+private:
+    std::string joined_;
+    std::size_t count_ = 0;
+};
+
+/// One set of orbital eigenvalues.
 struct Orbitales {
-    std::vector<std::string> A;   // alpha occupied
-    std::vector<std::string> AL;  // alpha virtual
-    std::vector<std::string> B;   // beta occupied
-    std::vector<std::string> BL;  // beta virtual
+    EigenvalueTexts A;   // alpha occupied
+    EigenvalueTexts AL;  // alpha virtual
+    EigenvalueTexts B;   // beta occupied
+    EigenvalueTexts BL;  // beta virtual
 };
 
 // A recogniser whose value is a text.
@@ -233,7 +259,8 @@ public:
 };
 
 // " Alpha  occ. eigenvalues --   -10.16   -0.69   -0.42"
-//                                ^^^^^^ each value, as text, per population analysis
+//                                ^^^^^^ each value, as text; only the last population
+//                                       analysis's set is kept, with the count of analyses
 class ListaOrbitales : public AtributoGeneric {
 public:
     enum class LineKind { None, A, AL, B, BL };
@@ -247,16 +274,22 @@ public:
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     void Definir(std::string_view line) override;
     std::string text() const override;
-    const std::vector<Orbitales>& getValue() const noexcept { return _Value; }
+    /// The set of the last population analysis (empty lists before the first).
+    const Orbitales& getValue() const noexcept { return _Value; }
+    /// How many population analyses the job printed.
+    long long analyses() const noexcept { return analyses_; }
 
-    /// The last set of _Value; null before the first population analysis.
-    Orbitales* OrbitalactualUltimo() noexcept { return _Value.empty() ? nullptr : &_Value.back(); }
+    /// The last set; null before the first population analysis.
+    Orbitales* OrbitalactualUltimo() noexcept { return analyses_ == 0 ? nullptr : &_Value; }
     const Orbitales* OrbitalactualUltimo() const noexcept {
-        return _Value.empty() ? nullptr : &_Value.back();
+        return analyses_ == 0 ? nullptr : &_Value;
     }
 
-    std::vector<Orbitales> _Value;
+    Orbitales _Value;
     LineKind Orbital_Lineactual = LineKind::None;
+
+private:
+    long long analyses_ = 0;
 };
 
 // " Normal termination of Gaussian 16 at Mon Jan  1 00:00:00 2024."

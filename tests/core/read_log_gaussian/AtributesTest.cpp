@@ -235,7 +235,7 @@ TEST(SCF, aMissingOrEmptyEighthFieldTakesTheFirstNumberAfterTheEqualsSign) {
     }
 }
 
-TEST(ListaOrbitales, gathersEigenvaluesPerPopulationAnalysis) {
+TEST(ListaOrbitales, keepsTheEigenvaluesOfTheLastPopulationAnalysis) {
     ListaOrbitales orbitales;
     EXPECT_EQ(orbitales.OrbitalactualUltimo(), nullptr);
     offer(orbitales, {
@@ -250,17 +250,17 @@ TEST(ListaOrbitales, gathersEigenvaluesPerPopulationAnalysis) {
                          "  Beta virt. eigenvalues --   -0.02523   0.07206\n",
                          " Alpha  occ. eigenvalues --   -0.3\n",
                      });
-    ASSERT_EQ(orbitales.getValue().size(), 2u);
+    // Only the last analysis's set is kept; the first one's values are gone.
+    EXPECT_EQ(orbitales.analyses(), 2);
     EXPECT_TRUE(orbitales.active());
-    const Orbitales& first = orbitales.getValue()[0];
-    EXPECT_EQ(first.A, (std::vector<std::string>{"-10.1", "-0.5"}));
-    EXPECT_EQ(first.AL, (std::vector<std::string>{"0.1"}));
     const Orbitales* last = orbitales.OrbitalactualUltimo();
-    ASSERT_EQ(last, &orbitales.getValue().back());
-    EXPECT_EQ(last->A, (std::vector<std::string>{"-10.16282", "-110.16262", "-0.75194", "-0.3"}));
-    EXPECT_EQ(last->AL, (std::vector<std::string>{"0.06738"}));
-    EXPECT_EQ(last->B, (std::vector<std::string>{"-14.8"}));
-    EXPECT_EQ(last->BL, (std::vector<std::string>{"-0.02523", "0.07206"}));
+    ASSERT_EQ(last, &orbitales.getValue());
+    EXPECT_EQ(last->A.texts(),
+              (std::vector<std::string>{"-10.16282", "-110.16262", "-0.75194", "-0.3"}));
+    EXPECT_EQ(last->A.size(), 4u);
+    EXPECT_EQ(last->AL.texts(), (std::vector<std::string>{"0.06738"}));
+    EXPECT_EQ(last->B.texts(), (std::vector<std::string>{"-14.8"}));
+    EXPECT_EQ(last->BL.texts(), (std::vector<std::string>{"-0.02523", "0.07206"}));
 }
 
 TEST(NormalTermination, saysErrorTerminationUntilItsLineIsSeen) {

@@ -48,7 +48,7 @@ TEST(ReadLogGaussian, splitsJobsAtInitialCommandLines) {
     EXPECT_EQ(single.jobtitle.getValue(), "");
     EXPECT_TRUE(std::isnan(single.Thermal_Free_Enthalpies.getValue()));
     EXPECT_EQ(single.scf.getValue(), "-79.8583990481");
-    EXPECT_EQ(single.listaOrbitales.getValue().size(), 1u);
+    EXPECT_EQ(single.listaOrbitales.analyses(), 1);
     EXPECT_EQ(reader.lineCounter, 70);
 }
 

@@ -60,7 +60,7 @@ TEST(RealFiles, transitionStateTextForm) {
     const std::string form = ts.text();
     EXPECT_EQ(form.rfind("ChkPoint File : check.chk\n\nImaginary frequency: -1791.1825\n", 0), 0u);
     EXPECT_NE(form.find("  Last set of orbitals out of a total of: 1\n"), std::string::npos);
-    EXPECT_EQ(ts.listaOrbitales.getValue()[0].BL.size(), 89u);
+    EXPECT_EQ(ts.listaOrbitales.getValue().BL.size(), 89u);
     EXPECT_EQ(reader.text(), "0 " + form + "\n--------------------\n");
 }
 
