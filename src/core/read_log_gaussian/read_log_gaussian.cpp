@@ -48,15 +48,22 @@ Bytes16 load16(const char* p) noexcept {
 
 Bytes16 splat(char c) noexcept { return Bytes16{} + static_cast<unsigned char>(c); }
 
-// Index of the first nonzero byte of `v`, or 16.
+// One bit per byte of `v`, set where the byte's top bit is (compare results are all ones).
+// On x86-64 SSE2 is always there and does it in one instruction.
+unsigned topBits(Bytes16 v) noexcept {
+#if defined(__SSE2__)
+    return static_cast<unsigned>(
+        __builtin_ia32_pmovmskb128(reinterpret_cast<char __attribute__((vector_size(16)))>(v)));
+#else
+    unsigned bits = 0;
+    for (int i = 0; i < 16; ++i) bits |= static_cast<unsigned>(v[i] >> 7) << i;
+    return bits;
+#endif
+}
+
+// Index of the first byte of `v` whose top bit is set, or 16.
 unsigned firstNonZero(Bytes16 v) noexcept {
-    std::uint64_t low = 0;
-    std::uint64_t high = 0;
-    std::memcpy(&low, &v, 8);
-    std::memcpy(&high, reinterpret_cast<const char*>(&v) + 8, 8);
-    if (low != 0) return static_cast<unsigned>(std::countr_zero(low)) / 8;
-    if (high != 0) return 8 + static_cast<unsigned>(std::countr_zero(high)) / 8;
-    return 16;
+    return static_cast<unsigned>(std::countr_zero(topBits(v) | 0x10000u));
 }
 
 // Splits the input into lines, one chunk at a time. LF, CR LF and a lone CR each end a line and
@@ -105,20 +112,35 @@ public:
 
 private:
     // Index of the first LF or CR at or after begin_, or end_ when none has been read yet.
-    // searched_ remembers how far the search went, so that each byte is searched once.
-    std::size_t locateLineEnd() {
+    // The line ends of 64 bytes at a time are kept as bits, so most lines cost a bit scan.
+    std::size_t locateLineEnd() noexcept {
+        if (!windowValid_ || begin_ >= window_ + 64) {
+            window_ = begin_;
+            ends_ = lineEndsFrom(window_);
+            windowValid_ = true;
+        }
+        for (;;) {
+            const std::size_t skip = begin_ > window_ ? begin_ - window_ : 0;
+            const std::uint64_t live = ends_ & (~std::uint64_t{0} << skip);
+            if (live != 0) return window_ + static_cast<std::size_t>(std::countr_zero(live));
+            if (window_ + 64 >= end_) return end_;
+            window_ += 64;
+            ends_ = lineEndsFrom(window_);
+        }
+    }
+
+    // Bits of the LF and CR bytes in [from, from + 64) that were read.
+    std::uint64_t lineEndsFrom(std::size_t from) const noexcept {
         const Bytes16 lf = splat('\n');
         const Bytes16 cr = splat('\r');
-        for (std::size_t p = std::max(searched_, begin_); p < end_; p += 16) {
-            const Bytes16 v = load16(buffer_.get() + p);
-            const unsigned k = firstNonZero(reinterpret_cast<Bytes16>((v == lf) | (v == cr)));
-            if (k < 16) {
-                searched_ = std::min(p + k, end_);  // bytes past end_ are not the input's
-                return searched_;
-            }
+        std::uint64_t bits = 0;
+        for (int block = 0; block < 4; ++block) {
+            const Bytes16 v = load16(buffer_.get() + from + 16 * block);
+            bits |= std::uint64_t{topBits(reinterpret_cast<Bytes16>((v == lf) | (v == cr)))}
+                    << (16 * block);
         }
-        searched_ = end_;
-        return end_;
+        const std::size_t read = end_ - from;  // from < end_
+        return read >= 64 ? bits : bits & ((std::uint64_t{1} << read) - 1);
     }
 
     bool take(std::string_view& line, std::size_t lineEnd, std::size_t next) {
@@ -133,7 +155,6 @@ private:
             std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
             end_ -= begin_;
             base_ += begin_;
-            searched_ = searched_ > begin_ ? searched_ - begin_ : 0;
             begin_ = 0;
         }
         if (end_ == capacity_) {  // a line longer than the buffer
@@ -145,6 +166,7 @@ private:
         const std::size_t got = readChunk_(buffer_.get() + end_, capacity_ - end_);
         if (got == 0) eof_ = true;
         end_ += got;
+        windowValid_ = false;
     }
 
     const read_log_gaussian::ChunkReader& readChunk_;
@@ -153,7 +175,9 @@ private:
     std::uint64_t base_ = 0;  // place of buffer_[0]
     std::size_t begin_ = 0;   // first byte of the next line
     std::size_t end_ = 0;     // end of the bytes read
-    std::size_t searched_ = 0;
+    std::size_t window_ = 0;  // where the bits of ends_ start
+    std::uint64_t ends_ = 0;
+    bool windowValid_ = false;
     bool eof_ = false;
 };
 
