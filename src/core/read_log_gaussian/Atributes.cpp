@@ -313,9 +313,21 @@ void appendEigenvalues(std::string& out, std::string_view header, const Eigenval
 }  // namespace
 
 void EigenvalueTexts::add(std::string_view value) {
-    joined_ += ' ';
-    joined_ += value;
+    for (const char c : value) push(static_cast<unsigned>(kBytes.find(c)));
+    push(kEnd);
     ++count_;
+}
+
+void EigenvalueTexts::push(unsigned code) {
+    if (nibbles_ % 2 == 0) {
+        // Grown by a quarter at a time, not doubled: the last set stays as it is.
+        if (packed_.size() == packed_.capacity())
+            packed_.reserve(packed_.capacity() + packed_.capacity() / 4 + 16);
+        packed_ += static_cast<char>(code);
+    } else {
+        packed_.back() = static_cast<char>(static_cast<unsigned char>(packed_.back()) | code << 4);
+    }
+    ++nibbles_;
 }
 
 std::vector<std::string> EigenvalueTexts::texts() const {

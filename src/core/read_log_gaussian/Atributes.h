@@ -16,8 +16,9 @@ namespace kinetra {
 /// Step of a framed-line recogniser (route line, job title).
 enum class PasoVerificado { No = 0, Anterior = 1, Siguiente = 2 };
 
-/// One list of orbital eigenvalues, as printed: the texts end to end in one string, each
-/// after one space (a text never holds a space), so a long list costs no allocation per value.
+/// One list of orbital eigenvalues, as printed. A number match holds only the fifteen bytes
+/// 0-9 - . + e d, so each is kept in half a byte and the texts end to end with a sixteenth
+/// code between them: a value such as "-10.16282" costs five bytes and no allocation.
 class EigenvalueTexts {
 public:
     void add(std::string_view value);
@@ -25,20 +26,34 @@ public:
     bool empty() const noexcept { return count_ == 0; }
     /// The texts in order.
     std::vector<std::string> texts() const;
-    /// Calls `visit` with each text in order.
+    /// Calls `visit` with each text in order (valid during the call).
     template <class Visit>
     void forEach(Visit&& visit) const {
-        std::size_t at = 0;
-        while (at < joined_.size()) {
-            const std::size_t end = std::min(joined_.find(' ', at + 1), joined_.size());
-            visit(std::string_view(joined_).substr(at + 1, end - at - 1));
-            at = end;
+        std::string text;
+        for (std::uint32_t i = 0; i < nibbles_; ++i) {
+            const unsigned code = nibble(i);
+            if (code == kEnd) {
+                visit(std::string_view(text));
+                text.clear();
+            } else {
+                text += kBytes[code];
+            }
         }
     }
 
 private:
-    std::string joined_;
-    std::size_t count_ = 0;
+    static constexpr std::string_view kBytes = "0123456789-.+ed";
+    static constexpr unsigned kEnd = 15;
+
+    unsigned nibble(std::size_t i) const noexcept {
+        const auto byte = static_cast<unsigned char>(packed_[i / 2]);
+        return i % 2 == 0 ? byte & 15u : byte >> 4;
+    }
+    void push(unsigned code);
+
+    std::string packed_;
+    std::uint32_t nibbles_ = 0;  // four thousand million: far past any list
+    std::uint32_t count_ = 0;
 };
 
 /// One set of orbital eigenvalues.

@@ -105,7 +105,11 @@ std::vector<std::string> Atributo::numbers_extract(std::string_view line) {
 
 AtributoGeneric::AtributoGeneric(std::optional<std::string> palabra_a_buscar,
                                  std::optional<std::string> separator)
-    : PalabraABuscar(std::move(palabra_a_buscar)), _Separator(std::move(separator)) {
+    : PalabraABuscar(palabra_a_buscar
+                         ? std::make_unique<const std::string>(std::move(*palabra_a_buscar))
+                         : nullptr),
+      _Separator(separator ? std::make_unique<const std::string>(std::move(*separator))
+                           : nullptr) {
     const bool acceptsLines = PalabraABuscar && (!_Separator || _Separator->empty());
     neededBytes = acceptsLines ? ByteMask::of(*PalabraABuscar) : ByteMask::all();
     if (acceptsLines) neededPair = Marker::rarestPair(*PalabraABuscar);

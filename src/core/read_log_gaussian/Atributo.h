@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -168,13 +169,13 @@ public:
 
     bool _Active = true;
     bool _Found = false;
-    std::optional<long long> _LineNum;  // not set until a line is accepted
-
-    /// The reader calls revision_condition only for lines holding all these bytes, and the
-    /// pair side by side when it is set: in the recogniser's current state, any other line
-    /// would be answered false and change nothing. Both empty: every line is offered.
-    ByteMask neededBytes;
+    /// The reader calls revision_condition only for lines holding the pair side by side when
+    /// it is set and all the bytes of neededBytes: in the recogniser's current state, any
+    /// other line would be answered false and change nothing. Both empty: every line is
+    /// offered. (The pair sits beside the flags, where it takes no room.)
     BytePair neededPair;
+    ByteMask neededBytes;
+    std::optional<long long> _LineNum;  // not set until a line is accepted
 
 protected:
     /// From now on only lines holding the marker matter.
@@ -211,8 +212,10 @@ public:
     /// The value, or the whole number 0 when it is NaN.
     Number no_nan_value() const noexcept;
 
-    std::optional<std::string> PalabraABuscar;
-    std::optional<std::string> _Separator;
+    // Only extra keyword recognisers have them; a null pointer costs every other recogniser
+    // of every job eight bytes where an optional string took forty.
+    std::unique_ptr<const std::string> PalabraABuscar;
+    std::unique_ptr<const std::string> _Separator;
     double _Value = std::numeric_limits<double>::quiet_NaN();
 };
 
