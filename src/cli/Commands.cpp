@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -94,14 +95,15 @@ std::string usageText() {
 int structuresCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.size() != 1 || args.front().rfind("--", 0) == 0)
         return usageFailure(err, "structures takes exactly one FILE");
-    std::string text;
+    std::optional<read_log_gaussian> reader;
     try {
-        text = read_log_gaussian(args.front()).text();
+        reader.emplace(args.front());
     } catch (const std::exception& e) {
         err << "error: " << e.what() << "\n";
         return kExitFailure;
     }
-    out << text;
+    // Structure by structure: a file of thousands of jobs never becomes one string.
+    reader->writeText(out);
     return kExitOk;
 }
 

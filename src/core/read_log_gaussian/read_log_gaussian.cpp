@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <istream>
+#include <ostream>
 #include <limits>
 #include <memory>
 #include <string_view>
@@ -583,17 +584,29 @@ void read_log_gaussian::analizar(const ChunkReader& readChunk) {
     }
 }
 
+namespace {
+
+// Structure `index`'s part of the text.
+std::string structureBlock(std::size_t index, const Estructura& estructura) {
+    std::string out = wholeNumberText(static_cast<long long>(index));
+    out += ' ';
+    out += estructura.text();
+    out += '\n';
+    out += std::string(20, '-');
+    out += '\n';
+    return out;
+}
+
+}  // namespace
+
 std::string read_log_gaussian::text() const {
     std::string out;
-    for (std::size_t i = 0; i < Estructuras.size(); ++i) {
-        out += wholeNumberText(static_cast<long long>(i));
-        out += ' ';
-        out += Estructuras[i]->text();
-        out += '\n';
-        out += std::string(20, '-');
-        out += '\n';
-    }
+    for (std::size_t i = 0; i < Estructuras.size(); ++i) out += structureBlock(i, *Estructuras[i]);
     return out;
+}
+
+void read_log_gaussian::writeText(std::ostream& out) const {
+    for (std::size_t i = 0; i < Estructuras.size(); ++i) out << structureBlock(i, *Estructuras[i]);
 }
 
 }  // namespace kinetra

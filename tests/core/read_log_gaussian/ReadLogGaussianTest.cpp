@@ -253,8 +253,12 @@ TEST(ReadLogGaussian, textNumbersEachStructureAndRulesItOff) {
     const std::string job =
         "Job Title:  ts title\n\nTemperature: 298.15K\n"
         "Sum of electronic and thermal Free Energies: -96.28005\nError termination\n";
-    EXPECT_EQ(reader.text(), "0 " + job + "\n--------------------\n" + "1 " + job +
-                                 "\n--------------------\n");
+    const std::string expected =
+        "0 " + job + "\n--------------------\n" + "1 " + job + "\n--------------------\n";
+    EXPECT_EQ(reader.text(), expected);
+    std::ostringstream written;
+    reader.writeText(written);
+    EXPECT_EQ(written.str(), expected);
 }
 
 TEST(ReadLogGaussian, handsExtraDescriptorsToEveryStructure) {
