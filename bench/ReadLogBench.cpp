@@ -10,6 +10,7 @@
 //         orientation tables, SCF cycles, population analyses, frequencies and thermochemistry.
 //       It prints each figure's median and the medians of the ratios, then removes the logs.
 //   read_log_bench --make FILE N     writes the tests/data log of at least N MB to FILE
+//   read_log_bench --generate FILE N writes the generated log of at least N MB to FILE
 //   read_log_bench --read FILE       reads FILE once and tells its jobs and heap per job
 //                                    (for /usr/bin/time -v)
 
@@ -299,6 +300,7 @@ void printSummary() {
 constexpr const char* kUsage =
     "read_log_bench [FOLDER] [--real_mb=N] [--generated_mb=N] [benchmark flags]\n"
     "read_log_bench --make FILE N\n"
+    "read_log_bench --generate FILE N\n"
     "read_log_bench --read FILE\n";
 
 int runBenchmarks(int argc, char** argv) {
@@ -374,6 +376,10 @@ int main(int argc, char** argv) {
         if (first == "--make" && argc == 4) {
             kinetra::writeRepeated(argv[2], kinetra::testDataRound(),
                                    std::stoull(argv[3]) * kinetra::kMB);
+            return 0;
+        }
+        if (first == "--generate" && argc == 4) {
+            kinetra::writeGenerated(argv[2], std::stoull(argv[3]) * kinetra::kMB);
             return 0;
         }
         return kinetra::runBenchmarks(argc, argv);

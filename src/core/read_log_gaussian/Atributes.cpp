@@ -1,5 +1,6 @@
 #include "read_log_gaussian/Atributes.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -312,10 +313,29 @@ void appendEigenvalues(std::string& out, std::string_view header, const Eigenval
 
 }  // namespace
 
+namespace {
+
+// The half-byte code of each byte a number match may hold.
+constexpr auto kEigenvalueCodes = [] {
+    std::array<unsigned char, 256> codes{};
+    constexpr std::string_view bytes = "0123456789-.+ed";
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        codes[static_cast<unsigned char>(bytes[i])] = static_cast<unsigned char>(i);
+    return codes;
+}();
+
+}  // namespace
+
 void EigenvalueTexts::add(std::string_view value) {
-    for (const char c : value) push(static_cast<unsigned>(kBytes.find(c)));
+    for (const char c : value) push(kEigenvalueCodes[static_cast<unsigned char>(c)]);
     push(kEnd);
     ++count_;
+}
+
+void EigenvalueTexts::clear() noexcept {
+    packed_.clear();
+    nibbles_ = 0;
+    count_ = 0;
 }
 
 void EigenvalueTexts::push(unsigned code) {
@@ -339,7 +359,11 @@ std::vector<std::string> EigenvalueTexts::texts() const {
 
 bool ListaOrbitales::revision_condition(std::string_view line, const Estructura&) {
     if (kPopulation.in(line)) {
-        _Value = {};  // the earlier set is never shown: its memory goes
+        // The earlier set is never shown; its room serves the next one.
+        _Value.A.clear();
+        _Value.AL.clear();
+        _Value.B.clear();
+        _Value.BL.clear();
         ++analyses_;
         _Found = true;
         _Active = true;

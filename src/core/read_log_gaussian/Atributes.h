@@ -22,6 +22,8 @@ enum class PasoVerificado { No = 0, Anterior = 1, Siguiente = 2 };
 class EigenvalueTexts {
 public:
     void add(std::string_view value);
+    /// Empty, keeping the room.
+    void clear() noexcept;
     std::size_t size() const noexcept { return count_; }
     bool empty() const noexcept { return count_ == 0; }
     /// The texts in order.
