@@ -348,10 +348,10 @@ public:
     bool inLine(std::uint64_t begin, std::uint64_t end) {
         if (dirty_) {
             rebuild();
-            next_ = search(begin);
+            searchFrom(begin);
         }
         if (next_ >= end) return anyLineUsers_ > 0;
-        next_ = search(end);
+        searchFrom(end);
         return true;
     }
 
@@ -361,19 +361,44 @@ private:
         int users = 0;
     };
 
+    // A byte of a wanted anchor so rare in Gaussian output that memchr, which runs through
+    // a chunk many times faster than the pair search, finds it with few false stops.
+    struct RareByte {
+        char byte;
+        std::uint64_t at;  // the next place holding it, or a lower bound
+    };
+    static constexpr int kRareEnough = byteCommonness('k');
+
     void rebuild() {
         firsts_.clear();
         seconds_.clear();
         bytes_.clear();
+        rare_.clear();
+        pairsNext_ = 0;  // to be searched afresh
+        const auto addRare = [this](char byte) {
+            for (const RareByte& r : rare_)
+                if (r.byte == byte) return;
+            rare_.push_back({byte, 0});
+        };
         for (const Key& key : keys_) {
             if (key.users == 0) continue;
             switch (key.anchor.kind) {
-            case Anchor::Kind::Pair:
+            case Anchor::Kind::Pair: {
+                const char rarer =
+                    byteCommonness(key.anchor.first) <= byteCommonness(key.anchor.second)
+                        ? key.anchor.first
+                        : key.anchor.second;
+                if (byteCommonness(rarer) <= kRareEnough) {
+                    addRare(rarer);
+                    break;
+                }
                 firsts_.push_back(splat(key.anchor.first));
                 seconds_.push_back(splat(key.anchor.second));
                 break;
+            }
             case Anchor::Kind::Byte:
-                bytes_.push_back(splat(key.anchor.first));
+                if (byteCommonness(key.anchor.first) <= kRareEnough) addRare(key.anchor.first);
+                else bytes_.push_back(splat(key.anchor.first));
                 break;
             case Anchor::Kind::NonAscii:  // always searched
             case Anchor::Kind::AnyLine: break;
@@ -382,7 +407,27 @@ private:
         dirty_ = false;
     }
 
-    // The first place at or after `from` where a wanted anchor starts; when the bytes read do
+    // Moves every search that has not passed `from` on to the next place at or after it, and
+    // next_ to the first of them.
+    void searchFrom(std::uint64_t from) noexcept {
+        if (pairsNext_ < from) pairsNext_ = search(from);
+        std::uint64_t next = pairsNext_;
+        const std::uint64_t base = lines_.base();
+        const std::size_t end = lines_.size();
+        for (RareByte& r : rare_) {
+            if (r.at < from) {
+                const auto start = static_cast<std::size_t>(from - base);
+                const void* hit = std::memchr(lines_.data() + start, r.byte, end - start);
+                r.at = base + (hit ? static_cast<std::size_t>(static_cast<const char*>(hit) -
+                                                              lines_.data())
+                                   : end);
+            }
+            next = std::min(next, r.at);
+        }
+        next_ = next;
+    }
+
+    // The first place at or after `from` where a wanted pair starts; when the bytes read do
     // not settle it, a lower bound (a pair may start at the last byte read).
     std::uint64_t search(std::uint64_t from) const noexcept {
         const std::uint64_t base = lines_.base();
@@ -443,6 +488,8 @@ private:
     std::vector<Bytes16> firsts_;  // of the pairs
     std::vector<Bytes16> seconds_;
     std::vector<Bytes16> bytes_;  // the single bytes
+    std::vector<RareByte> rare_;
+    std::uint64_t pairsNext_ = 0;  // the pair search's place
     int anyLineUsers_ = 0;
     bool dirty_ = true;
     std::uint64_t next_ = 0;
