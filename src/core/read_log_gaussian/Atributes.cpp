@@ -373,7 +373,7 @@ bool ListaOrbitales::revision_condition(std::string_view line, const Estructura&
         return false;
     }
     Orbital_Lineactual = LineKind::None;
-    if (!_Found) return false;
+    if (!_Found || !kEigenvalues.in(line)) return false;
     if (kAlphaOccupied.in(line)) Orbital_Lineactual = LineKind::A;
     else if (kAlphaVirtual.in(line)) Orbital_Lineactual = LineKind::AL;
     else if (kBetaOccupied.in(line)) Orbital_Lineactual = LineKind::B;

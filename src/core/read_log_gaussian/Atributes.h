@@ -286,6 +286,7 @@ public:
     static constexpr Marker kAlphaVirtual{"Alpha virt. eigenvalues --"};
     static constexpr Marker kBetaOccupied{"Beta  occ. eigenvalues --"};
     static constexpr Marker kBetaVirtual{"Beta virt. eigenvalues --"};
+    static constexpr Marker kEigenvalues{"eigenvalues --"};  // in each of the four above
 
     ListaOrbitales() { need(kPopulation); }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
