@@ -7,7 +7,8 @@
 //         with FOLDER, every file over 200 kB in it (and its subfolders, by path), end to end
 //         until 30 MB, then that ten times;
 //       - the generated log: N MB (200) of jobs written here, each an optimisation with
-//         orientation tables, SCF cycles, population analyses, frequencies and thermochemistry.
+//         orientation tables, SCF cycles, forces and convergence tables at every geometry,
+//         population analyses at the first and last, then frequencies and thermochemistry.
 //       It prints each figure's median and the medians of the ratios, then removes the logs.
 //   read_log_bench --make FILE N     writes the tests/data log of at least N MB to FILE
 //   read_log_bench --generate FILE N writes the generated log of at least N MB to FILE
@@ -95,10 +96,14 @@ public:
         line(" Symbolic Z-matrix:");
         line(" Charge =  0 Multiplicity = 1");
         for (int step = 0; step < steps; ++step) {
-            orientation(atoms);
+            orientation("Input", atoms);
+            orientation("Standard", atoms);
+            line(" Rotational constants (GHZ):" + number(10, 7) + number(10, 7) + number(10, 7));
             scfCycles();
-            population(atoms);
+            // As Gaussian does by default: the full analysis at the first and last geometry.
+            if (step == 0 || step == steps - 1) population(atoms);
             forces(atoms);
+            convergence();
         }
         frequencies(atoms);
         thermochemistry();
@@ -125,8 +130,8 @@ private:
         const std::string text(buffer, end);
         return text.size() < 12 ? std::string(12 - text.size(), ' ') + text : text;
     }
-    void orientation(int atoms) {
-        line("                         Standard orientation:");
+    void orientation(const std::string& kind, int atoms) {
+        line("                         " + kind + " orientation:");
         line(" ---------------------------------------------------------------------");
         line(" Center     Atomic      Atomic             Coordinates (Angstroms)");
         line(" Number     Number       Type             X           Y           Z");
@@ -137,8 +142,11 @@ private:
         line(" ---------------------------------------------------------------------");
     }
     void scfCycles() {
-        for (int cycle = 1; cycle <= 12; ++cycle)
+        for (int cycle = 1; cycle <= 12; ++cycle) {
+            line(" Cycle   " + std::to_string(cycle) + "  Pass 1  IDiag  1:");
             line(" E= " + number(300, 12) + " Delta-E=" + number(0.01, 12) + " Rises=F Damp=F");
+            line(" DIIS: error= 1.23D-04 at cycle   " + std::to_string(cycle) + " NSaved=  4.");
+        }
         line(" SCF Done:  E(RB3LYP) = " + number(300, 10) + "     A.U. after   12 cycles");
     }
     void population(int atoms) {
@@ -165,7 +173,16 @@ private:
         for (int a = 1; a <= atoms; ++a)
             line("      " + std::to_string(a) + "        6        " + number(0.1, 9) +
                  number(0.1, 9) + number(0.1, 9));
+    }
+    void convergence() {
+        line("         Item               Value     Threshold  Converged?");
         line(" Maximum Force            0.000338     0.000450     YES");
+        line(" RMS     Force            0.000094     0.000300     YES");
+        line(" Maximum Displacement     0.001839     0.001800     NO ");
+        line(" RMS     Displacement     0.000516     0.001200     YES");
+        line(" Predicted change in Energy=-1.234567D-07");
+        line(" GradGradGradGradGradGradGradGradGradGradGradGradGradGradGradGradGradGrad");
+        line(" Leave Link  103 at Mon Dec 14 10:00:00 2026, MaxMem=   268435456 cpu:  0.1");
     }
     void frequencies(int atoms) {
         line(" ******    1 imaginary frequencies (negative Signs) ******");
