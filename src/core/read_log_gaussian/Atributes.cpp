@@ -50,6 +50,7 @@ bool FramedLineAtributo::revision_condition(std::string_view line, const Estruct
             paso = PasoVerificado::Anterior;
             neededBytes = {};  // from here every line moves the step
             neededPair = {};
+            alternativePair = {};
         }
         return false;
     case PasoVerificado::Anterior:
@@ -369,7 +370,8 @@ bool ListaOrbitales::revision_condition(std::string_view line, const Estructura&
         _Active = true;
         Orbital_Lineactual = LineKind::None;
         neededBytes = kOrbitalLineBytes;
-        neededPair = {'a', 'l'};  // in each of the five: "analysis", "eigenvalues"
+        neededPair = kEigenvalues.pair;          // in the four eigenvalue markers
+        alternativePair = kPopulation.pair;      // in the fifth
         return false;
     }
     Orbital_Lineactual = LineKind::None;

@@ -170,10 +170,12 @@ public:
     bool _Active = true;
     bool _Found = false;
     /// The reader calls revision_condition only for lines holding the pair side by side when
-    /// it is set and all the bytes of neededBytes: in the recogniser's current state, any
-    /// other line would be answered false and change nothing. Both empty: every line is
-    /// offered. (The pair sits beside the flags, where it takes no room.)
+    /// it is set (or else alternativePair, when that is set too) and all the bytes of
+    /// neededBytes: in the recogniser's current state, any other line would be answered false
+    /// and change nothing. All empty: every line is offered. (The pairs sit beside the flags,
+    /// where they take no room.)
     BytePair neededPair;
+    BytePair alternativePair;
     ByteMask neededBytes;
     std::optional<long long> _LineNum;  // not set until a line is accepted
 
@@ -182,6 +184,7 @@ protected:
     constexpr void need(const Marker& marker) noexcept {
         neededBytes = marker.bytes;
         neededPair = marker.pair;
+        alternativePair = {};
     }
 };
 

@@ -502,7 +502,7 @@ public:
     explicit ActiveRecognisers(AnchorScan& anchors) : anchors_(anchors) {}
 
     void startJob(Estructura& estructura) {
-        for (const Slot& slot : slots_) anchors_.remove(slot.anchor);
+        for (const Slot& slot : slots_) release(slot);
         slots_.clear();
         estructura_ = &estructura;
         for (AtributoGeneric* atributo : estructura.Atributos)
@@ -524,12 +524,13 @@ public:
                 atributo->set_line_num(lineNumber);
             }
             if (!atributo->_Active) {
-                anchors_.remove(slot.anchor);
+                release(slot);
                 slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(i));
                 continue;
             }
-            if (atributo->neededBytes != slot.bytes || !(atributo->neededPair == slot.pair)) {
-                anchors_.remove(slot.anchor);
+            if (atributo->neededBytes != slot.bytes || !(atributo->neededPair == slot.pair) ||
+                !(atributo->alternativePair == slot.alternative)) {
+                release(slot);
                 slot = slotFor(atributo);
             }
             ++i;
@@ -541,12 +542,26 @@ private:
         AtributoGeneric* atributo;
         ByteMask bytes;
         BytePair pair;
-        int anchor;  // of AnchorScan
+        BytePair alternative;
+        int anchor;             // of AnchorScan
+        int alternativeAnchor;  // kNoAnchor when there is no alternative
     };
+    static constexpr int kNoAnchor = -2;
 
     Slot slotFor(AtributoGeneric* atributo) {
         const Anchor anchor = anchorFor(atributo->neededBytes, atributo->neededPair);
-        return {atributo, atributo->neededBytes, atributo->neededPair, anchors_.add(anchor)};
+        const bool alternative = !atributo->neededPair.none() && !atributo->alternativePair.none();
+        return {atributo,
+                atributo->neededBytes,
+                atributo->neededPair,
+                atributo->alternativePair,
+                anchors_.add(anchor),
+                alternative ? anchors_.add(pairAnchor(atributo->alternativePair)) : kNoAnchor};
+    }
+
+    void release(const Slot& slot) noexcept {
+        anchors_.remove(slot.anchor);
+        if (slot.alternativeAnchor != kNoAnchor) anchors_.remove(slot.alternativeAnchor);
     }
 
     AnchorScan& anchors_;

@@ -286,14 +286,19 @@ TEST(Marker, thePairALineMustHoldIsInTheMarker) {
         EXPECT_NE(marker->text.find(pair), std::string_view::npos);
         EXPECT_EQ(pair.find_first_of("\r\n"), std::string::npos);
     }
-    // After a population analysis the eigenvalue recogniser waits for any of five markers.
+    // After a population analysis the eigenvalue recogniser waits for any of five markers:
+    // each holds one of its two pairs.
     ListaOrbitales orbitales;
     offer(orbitales, {"     Population analysis using the SCF density.\n"});
     const std::string pair{orbitales.neededPair.first, orbitales.neededPair.second};
+    const std::string alternative{orbitales.alternativePair.first,
+                                  orbitales.alternativePair.second};
     for (const Marker* marker : {&ListaOrbitales::kPopulation, &ListaOrbitales::kAlphaOccupied,
                                  &ListaOrbitales::kAlphaVirtual, &ListaOrbitales::kBetaOccupied,
                                  &ListaOrbitales::kBetaVirtual})
-        EXPECT_NE(marker->text.find(pair), std::string_view::npos) << marker->text;
+        EXPECT_TRUE(marker->text.find(pair) != std::string_view::npos ||
+                    marker->text.find(alternative) != std::string_view::npos)
+            << marker->text;
     // A keyword of one byte is looked for as that byte.
     EXPECT_EQ(AtributoGeneric("x").neededPair, (BytePair{'x', '\0'}));
     EXPECT_EQ(AtributoGeneric("Pressure").neededPair.none(), false);
