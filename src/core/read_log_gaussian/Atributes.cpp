@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace kinetra {
 namespace {
@@ -61,7 +62,7 @@ bool FramedLineAtributo::revision_condition(std::string_view line, const Estruct
         break;
     case PasoVerificado::Siguiente:
         if (isFrameLine(line)) {
-            _Value = ValueTemp;
+            _Value = std::exchange(ValueTemp, {});  // the candidate is no longer needed
             _Found = true;
             _Active = false;
             return false;
@@ -341,9 +342,9 @@ void EigenvalueTexts::clear() noexcept {
 
 void EigenvalueTexts::push(unsigned code) {
     if (nibbles_ % 2 == 0) {
-        // Grown by a quarter at a time, not doubled: the last set stays as it is.
+        // Grown by an eighth at a time, not doubled: the last set stays as it is.
         if (packed_.size() == packed_.capacity())
-            packed_.reserve(packed_.capacity() + packed_.capacity() / 4 + 16);
+            packed_.reserve(packed_.capacity() + packed_.capacity() / 8 + 16);
         packed_ += static_cast<char>(code);
     } else {
         packed_.back() = static_cast<char>(static_cast<unsigned char>(packed_.back()) | code << 4);
