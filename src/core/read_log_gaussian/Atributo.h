@@ -99,10 +99,11 @@ public:
     /// that `s` holds, else the two neighbouring bytes whose rarer byte is rarest (line ends
     /// left out).
     static constexpr BytePair rarestPair(std::string_view s) noexcept {
-        // Each is held by several markers and few other lines: markers anchored on the same
-        // pair cost the reader one search.
-        constexpr std::string_view kSharedPairs[] = {"Su", "Th", "Te", "Ze", "eq", "SC",
-                                                     "Ga", "Mu", "Po", "In", "%c"};
+        // Pairs few lines of real outputs hold (counted over them: "d:" one line in 2,500,
+        // "In" one in 26), several of them held by more than one marker, so that markers
+        // anchored on the same pair cost the reader one search; earlier ones win.
+        constexpr std::string_view kSharedPairs[] = {"d:", "Su", "rm", "Te", "Ze", "eq",
+                                                     "SC", "Mu", "ei", "ys", "%c"};
         for (const std::string_view shared : kSharedPairs)
             if (s.find(shared) != std::string_view::npos) return {shared[0], shared[1]};
         const auto lineEnd = [](char c) { return c == '\n' || c == '\r'; };
