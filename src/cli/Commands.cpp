@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <optional>
 
 #include "RunJson.h"
@@ -58,24 +59,27 @@ std::string runOutput(const ShownRun& shown, const RunOptions& options) {
 }  // namespace
 
 CommandResult structuresCommand(const std::string& file, std::ostream& err) {
+    std::shared_ptr<const read_log_gaussian> reader;
     try {
-        return {kExitOk, read_log_gaussian(file).text()};
+        reader = std::make_shared<const read_log_gaussian>(file);
     } catch (const std::exception& e) {
         err << "error: " << e.what() << "\n";
-        return {kExitFailure, {}};
+        return {kExitFailure, {}, {}};
     }
+    // Structure by structure: a file of thousands of jobs never becomes one string.
+    return {kExitOk, {}, [reader](std::ostream& out) { reader->writeText(out); }};
 }
 
 CommandResult runCommand(const RunOptions& options, std::ostream& err) {
     const auto shown = computeShownRun(options, "nothing was printed", err);
-    if (!shown) return {kExitFailure, {}};
-    return {kExitOk, runOutput(*shown, options)};
+    if (!shown) return {kExitFailure, {}, {}};
+    return {kExitOk, runOutput(*shown, options), {}};
 }
 
 #ifdef KINETRA_WITH_PLOT
 CommandResult plotCommand(const RunOptions& options, const PlotOptions& plot, std::ostream& err) {
     const auto shown = computeShownRun(options, "no picture was written", err);
-    if (!shown) return {kExitFailure, {}};
+    if (!shown) return {kExitFailure, {}, {}};
     const auto names = displayNames(shown->request);
     const auto name = [&names](Role role) { return names[roleIndex(role)]; };
     const SpeciesNames speciesNames{name(Role::React1), name(Role::React2),
@@ -84,14 +88,14 @@ CommandResult plotCommand(const RunOptions& options, const PlotOptions& plot, st
     std::string error;
     if (!writePlot(*shown->outcome.run, speciesNames, plot, &error)) {
         err << "error: " << error << "\n";
-        return {kExitFailure, {}};
+        return {kExitFailure, {}, {}};
     }
-    return {kExitOk, {}};
+    return {kExitOk, {}, {}};
 }
 #else
 CommandResult plotCommand(const RunOptions&, const PlotOptions&, std::ostream& err) {
     err << "error: plot needs the build with Qt\n";
-    return {kExitUsage, {}};
+    return {kExitUsage, {}, {}};
 }
 #endif
 

@@ -4,6 +4,7 @@
 // (warnings allowed), 1 it could not be (an error finding, a failed read or write; the reasons on
 // standard error, nothing on standard output), 2 a bad command line.
 
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -24,6 +25,8 @@ struct UsageError {
 struct CommandResult {
     int status = kExitOk;
     std::string out;  // for standard output; empty unless the result was produced
+    /// Writes a long output as it goes, in place of `out`.
+    std::function<void(std::ostream&)> stream;
 };
 
 CommandResult structuresCommand(const std::string& file, std::ostream& err);

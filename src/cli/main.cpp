@@ -155,7 +155,7 @@ std::string parseErrorMessage(const CLI::ParseError& e, const CLI::App& app,
 CommandResult dispatch(const CommandLine& line) {
     if (line.structures->parsed()) return structuresCommand(line.file, std::cerr);
     if (line.help->parsed())
-        return {kExitOk, line.formatter->make_help(&line.app, "kinetra-cli", {})};
+        return {kExitOk, line.formatter->make_help(&line.app, "kinetra-cli", {}), {}};
     checkRunOptions(line.runOptions);
     if (line.run->parsed()) return runCommand(line.runOptions, std::cerr);
     return plotCommand(line.runOptions, line.plotOptions, std::cerr);
@@ -163,10 +163,18 @@ CommandResult dispatch(const CommandLine& line) {
 
 // Standard output may be a full disk, a closed descriptor or a file that cannot grow: the result
 // counts only when every byte was handed over and the flush and close succeeded.
-int writeStandardOutput(const std::string& text) {
-    if (text.empty()) return kExitOk;
+int writeStandardOutput(const CommandResult& result) {
+    const std::string& text = result.out;
+    if (text.empty() && !result.stream) return kExitOk;
     errno = 0;
-    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    bool written = true;
+    if (result.stream) {
+        // std::cout shares stdout's buffer, so the checks below see its errors too.
+        result.stream(std::cout);
+        written = static_cast<bool>(std::cout.flush());
+    } else {
+        written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    }
     const bool flushed = std::fflush(stdout) == 0 && !std::ferror(stdout);
     const bool closed = flushed && std::fclose(stdout) == 0;
     if (written && closed) return kExitOk;
@@ -198,13 +206,13 @@ int runCommandLine(const std::vector<std::string>& args) {
         line.app.parse(reversed);
         result = dispatch(line);
     } catch (const CLI::CallForHelp&) {
-        result = {kExitOk, line.app.help()};
+        result = {kExitOk, line.app.help(), {}};
     } catch (const CLI::ParseError& e) {
         return usageFailure(line, chosenCommand(line.app), parseErrorMessage(e, line.app, args));
     } catch (const UsageError& e) {
         return usageFailure(line, chosenCommand(line.app), e.message);
     }
-    const int written = writeStandardOutput(result.out);
+    const int written = writeStandardOutput(result);
     return result.status != kExitOk ? result.status : written;
 }
 

@@ -1,7 +1,9 @@
 #include "read_log_gaussian/Atributes.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace kinetra {
 namespace {
@@ -48,6 +50,8 @@ bool FramedLineAtributo::revision_condition(std::string_view line, const Estruct
         if (isFrameLine(line)) {
             paso = PasoVerificado::Anterior;
             neededBytes = {};  // from here every line moves the step
+            neededPair = {};
+            alternativePair = {};
         }
         return false;
     case PasoVerificado::Anterior:
@@ -58,7 +62,7 @@ bool FramedLineAtributo::revision_condition(std::string_view line, const Estruct
         break;
     case PasoVerificado::Siguiente:
         if (isFrameLine(line)) {
-            _Value = ValueTemp;
+            _Value = std::exchange(ValueTemp, {});  // the candidate is no longer needed
             _Found = true;
             _Active = false;
             return false;
@@ -67,7 +71,7 @@ bool FramedLineAtributo::revision_condition(std::string_view line, const Estruct
         break;
     }
     paso = PasoVerificado::No;
-    neededBytes = frameBytes();
+    need(frameMarker());
     return false;
 }
 
@@ -88,7 +92,7 @@ std::string JobTitle::text() const { return _Found ? "Job Title: " + _Value : ""
 bool FrecuenciaNegativa::revision_condition(std::string_view line, const Estructura&) {
     if (!Contiene && kAnnouncement.in(line)) {
         Contiene = true;
-        neededBytes = kFrequencies.bytes;
+        need(kFrequencies);
     }
     return Contiene && !_Found && kFrequencies.in(line);
 }
@@ -296,32 +300,83 @@ constexpr ByteMask kOrbitalLineBytes =
     ListaOrbitales::kAlphaVirtual.bytes & ListaOrbitales::kBetaOccupied.bytes &
     ListaOrbitales::kBetaVirtual.bytes;
 
-void appendEigenvalues(std::string& out, std::string_view header,
-                       const std::vector<std::string>& values) {
+void appendEigenvalues(std::string& out, std::string_view header, const EigenvalueTexts& values) {
     if (!values.empty()) {
         out += header;
         out += '\n';
     }
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        out += values[i];
-        if ((i + 1) % 5 == 0) out += '\n';
-        else out += values[i].size() < 8 ? "\t\t" : "\t";
-    }
+    std::size_t i = 0;
+    values.forEach([&](std::string_view value) {
+        out += value;
+        if (++i % 5 == 0) out += '\n';
+        else out += value.size() < 8 ? "\t\t" : "\t";
+    });
 }
 
 }  // namespace
 
+namespace {
+
+// The half-byte code of each byte a number match may hold.
+constexpr auto kEigenvalueCodes = [] {
+    std::array<unsigned char, 256> codes{};
+    constexpr std::string_view bytes = "0123456789-.+ed";
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        codes[static_cast<unsigned char>(bytes[i])] = static_cast<unsigned char>(i);
+    return codes;
+}();
+
+}  // namespace
+
+void EigenvalueTexts::add(std::string_view value) {
+    for (const char c : value) push(kEigenvalueCodes[static_cast<unsigned char>(c)]);
+    push(kEnd);
+    ++count_;
+}
+
+void EigenvalueTexts::clear() noexcept {
+    packed_.clear();
+    nibbles_ = 0;
+    count_ = 0;
+}
+
+void EigenvalueTexts::push(unsigned code) {
+    if (nibbles_ % 2 == 0) {
+        // Grown by an eighth at a time, not doubled: the last set stays as it is.
+        if (packed_.size() == packed_.capacity())
+            packed_.reserve(packed_.capacity() + packed_.capacity() / 8 + 16);
+        packed_ += static_cast<char>(code);
+    } else {
+        packed_.back() = static_cast<char>(static_cast<unsigned char>(packed_.back()) | code << 4);
+    }
+    ++nibbles_;
+}
+
+std::vector<std::string> EigenvalueTexts::texts() const {
+    std::vector<std::string> out;
+    out.reserve(count_);
+    forEach([&out](std::string_view value) { out.emplace_back(value); });
+    return out;
+}
+
 bool ListaOrbitales::revision_condition(std::string_view line, const Estructura&) {
     if (kPopulation.in(line)) {
-        _Value.emplace_back();
+        // The earlier set is never shown; its room serves the next one.
+        _Value.A.clear();
+        _Value.AL.clear();
+        _Value.B.clear();
+        _Value.BL.clear();
+        ++analyses_;
         _Found = true;
         _Active = true;
         Orbital_Lineactual = LineKind::None;
         neededBytes = kOrbitalLineBytes;
+        neededPair = kEigenvalues.pair;          // in the four eigenvalue markers
+        alternativePair = kPopulation.pair;      // in the fifth
         return false;
     }
     Orbital_Lineactual = LineKind::None;
-    if (!_Found) return false;
+    if (!_Found || !kEigenvalues.in(line)) return false;
     if (kAlphaOccupied.in(line)) Orbital_Lineactual = LineKind::A;
     else if (kAlphaVirtual.in(line)) Orbital_Lineactual = LineKind::AL;
     else if (kBetaOccupied.in(line)) Orbital_Lineactual = LineKind::B;
@@ -332,7 +387,7 @@ bool ListaOrbitales::revision_condition(std::string_view line, const Estructura&
 void ListaOrbitales::Definir(std::string_view line) {
     Orbitales* last = OrbitalactualUltimo();
     if (last == nullptr) return;
-    std::vector<std::string>* list = nullptr;
+    EigenvalueTexts* list = nullptr;
     switch (Orbital_Lineactual) {
     case LineKind::A: list = &last->A; break;
     case LineKind::AL: list = &last->AL; break;
@@ -342,7 +397,7 @@ void ListaOrbitales::Definir(std::string_view line) {
     }
     for (NumberMatch m = findNumberMatch(line); m.length != 0;
          m = findNumberMatch(line, m.start + m.length))
-        list->emplace_back(line.substr(m.start, m.length));
+        list->add(line.substr(m.start, m.length));
     // The kind belongs to the line just taken; lines the reader skips would all be None.
     Orbital_Lineactual = LineKind::None;
 }
@@ -352,7 +407,7 @@ std::string ListaOrbitales::text() const {
     if (last == nullptr) return {};
     const std::string stars(17, '*');
     std::string out = " \n  Last set of orbitals out of a total of: " +
-                      wholeNumberText(static_cast<long long>(_Value.size())) + "\n";
+                      wholeNumberText(analyses_) + "\n";
     appendEigenvalues(out, stars + " Alpha  occ. eigenvalues" + std::string(15, '*'), last->A);
     out += "\n\n";
     appendEigenvalues(out, stars + "Alpha virt. eigenvalues " + stars, last->AL);

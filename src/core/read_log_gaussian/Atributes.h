@@ -1,8 +1,9 @@
 #pragma once
 // The nineteen recognisers of Gaussian output. Each overrides revision_condition, Definir and
 // the text form; getValue gives the value in the recogniser's own kind. Each keeps
-// `neededBytes` equal to the bytes of the marker its next useful line must hold.
+// `neededBytes` and `neededPair` to those of the marker its next useful line must hold.
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,12 +16,54 @@ namespace kinetra {
 /// Step of a framed-line recogniser (route line, job title).
 enum class PasoVerificado { No = 0, Anterior = 1, Siguiente = 2 };
 
-/// One set of orbital eigenvalues, as printed (texts).
+/// One list of orbital eigenvalues, as printed. A number match holds only the fifteen bytes
+/// 0-9 - . + e d, so each is kept in half a byte and the texts end to end with a sixteenth
+/// code between them: a value such as "-10.16282" costs five bytes and no allocation.
+class EigenvalueTexts {
+public:
+    void add(std::string_view value);
+    /// Empty, keeping the room.
+    void clear() noexcept;
+    std::size_t size() const noexcept { return count_; }
+    bool empty() const noexcept { return count_ == 0; }
+    /// The texts in order.
+    std::vector<std::string> texts() const;
+    /// Calls `visit` with each text in order (valid during the call).
+    template <class Visit>
+    void forEach(Visit&& visit) const {
+        std::string text;
+        for (std::uint32_t i = 0; i < nibbles_; ++i) {
+            const unsigned code = nibble(i);
+            if (code == kEnd) {
+                visit(std::string_view(text));
+                text.clear();
+            } else {
+                text += kBytes[code];
+            }
+        }
+    }
+
+private:
+    static constexpr std::string_view kBytes = "0123456789-.+ed";
+    static constexpr unsigned kEnd = 15;
+
+    unsigned nibble(std::size_t i) const noexcept {
+        const auto byte = static_cast<unsigned char>(packed_[i / 2]);
+        return i % 2 == 0 ? byte & 15u : byte >> 4;
+    }
+    void push(unsigned code);
+
+    std::string packed_;
+    std::uint32_t nibbles_ = 0;  // four thousand million: far past any list
+    std::uint32_t count_ = 0;
+};
+
+/// One set of orbital eigenvalues.
 struct Orbitales {
-    std::vector<std::string> A;   // alpha occupied
-    std::vector<std::string> AL;  // alpha virtual
-    std::vector<std::string> B;   // beta occupied
-    std::vector<std::string> BL;  // beta virtual
+    EigenvalueTexts A;   // alpha occupied
+    EigenvalueTexts AL;  // alpha virtual
+    EigenvalueTexts B;   // beta occupied
+    EigenvalueTexts BL;  // beta virtual
 };
 
 // A recogniser whose value is a text.
@@ -49,7 +92,7 @@ public:
 class ChkPointFile : public TextAtributo {
 public:
     static constexpr Marker kMarker{"%chk="};
-    ChkPointFile() { neededBytes = kMarker.bytes; }
+    ChkPointFile() { need(kMarker); }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     void Definir(std::string_view line) override;
     std::string text() const override;
@@ -67,8 +110,8 @@ public:
 protected:
     virtual bool isFrameLine(std::string_view line) const = 0;
     virtual bool isCandidateLine(std::string_view line) const = 0;
-    /// Bytes every frame line holds: while waiting for one, no other line matters.
-    virtual ByteMask frameBytes() const = 0;
+    /// Every frame line holds it: while waiting for one, no other line matters.
+    virtual const Marker& frameMarker() const = 0;
 };
 
 // " ----------------------------------\n #p opt freq b3lyp/6-31g(d)\n -----...\n"
@@ -76,26 +119,27 @@ class Comando : public FramedLineAtributo {
 public:
     static constexpr Marker kFrame{" ---------------"};
     static constexpr Marker kCandidate{"#p"};
-    Comando() { neededBytes = kFrame.bytes; }
+    Comando() { need(kFrame); }
     std::string text() const override;
 
 protected:
     bool isFrameLine(std::string_view line) const override;
     bool isCandidateLine(std::string_view line) const override;
-    ByteMask frameBytes() const override { return kFrame.bytes; }
+    const Marker& frameMarker() const override { return kFrame; }
 };
 
 // " --------\n ts opt freq\n --------\n": frames of exactly eight hyphens
 class JobTitle : public FramedLineAtributo {
 public:
     static constexpr std::string_view kFrameLine = " --------\n";
-    JobTitle() { neededBytes = ByteMask::of(kFrameLine); }
+    static constexpr Marker kFrameMarker{kFrameLine};
+    JobTitle() { need(kFrameMarker); }
     std::string text() const override;
 
 protected:
     bool isFrameLine(std::string_view line) const override;
     bool isCandidateLine(std::string_view line) const override;
-    ByteMask frameBytes() const override { return ByteMask::of(kFrameLine); }
+    const Marker& frameMarker() const override { return kFrameMarker; }
 };
 
 // " Frequencies --  -1500.1234   300.0   400.0"  after " ****** 1 imaginary frequencies ..."
@@ -104,7 +148,7 @@ class FrecuenciaNegativa : public AtributoGeneric {
 public:
     static constexpr Marker kAnnouncement{"1 imaginary frequencies"};
     static constexpr Marker kFrequencies{"Frequencies --"};
-    FrecuenciaNegativa() { neededBytes = kAnnouncement.bytes; }
+    FrecuenciaNegativa() { need(kAnnouncement); }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     void Definir(std::string_view line) override;
     std::string text() const override;
@@ -117,7 +161,7 @@ public:
 class ZeroPointEnergies : public NumberAtributo {
 public:
     static constexpr Marker kMarker{"Sum of electronic and zero-point Energies="};
-    ZeroPointEnergies() { neededBytes = kMarker.bytes; }
+    ZeroPointEnergies() { need(kMarker); }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     std::string text() const override;
 };
@@ -127,7 +171,7 @@ public:
 class ThermalEnthalpies : public NumberAtributo {
 public:
     static constexpr Marker kMarker{"Sum of electronic and thermal Enthalpies="};
-    ThermalEnthalpies() { neededBytes = kMarker.bytes; }
+    ThermalEnthalpies() { need(kMarker); }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     std::string text() const override;
 };
@@ -137,7 +181,7 @@ public:
 class Temperature : public NumberAtributo {
 public:
     static constexpr Marker kMarker{"Temperature "};
-    Temperature() { neededBytes = kMarker.bytes; }
+    Temperature() { need(kMarker); }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     std::string text() const override;
     double incelsius() const noexcept { return _Value - 273.15; }
@@ -148,7 +192,7 @@ public:
 class IsAnOptFreq : public FlagAtributo {
 public:
     static constexpr Marker kMarker{"opt freq"};
-    IsAnOptFreq() { neededBytes = kMarker.bytes; }
+    IsAnOptFreq() { need(kMarker); }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     void Definir(std::string_view line) override;
     std::string text() const override;
@@ -159,7 +203,7 @@ public:
 class SCF : public AtributoGeneric {
 public:
     static constexpr Marker kMarker{"SCF Done: "};
-    SCF() { neededBytes = kMarker.bytes; }
+    SCF() { need(kMarker); }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     /// Never throws: a line whose eighth field is missing or empty ("=  " replaced by "= "
     /// for wide energies) takes the first number after its "=".
@@ -175,7 +219,7 @@ public:
 class ThermalFreeEnthalpies : public NumberAtributo {
 public:
     static constexpr Marker kMarker{"Sum of electronic and thermal Free Energies="};
-    ThermalFreeEnthalpies() { neededBytes = kMarker.bytes; }
+    ThermalFreeEnthalpies() { need(kMarker); }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     std::string text() const override;
 };
@@ -185,7 +229,7 @@ public:
 class ZeroPointCorrection : public NumberAtributo {
 public:
     static constexpr Marker kMarker{"Zero-point correction="};
-    ZeroPointCorrection() { neededBytes = kMarker.bytes; }
+    ZeroPointCorrection() { need(kMarker); }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     std::string text() const override;
 };
@@ -195,7 +239,7 @@ public:
 class ThermalCorrectionToEnergy : public NumberAtributo {
 public:
     static constexpr Marker kMarker{"Thermal correction to Energy="};
-    ThermalCorrectionToEnergy() { neededBytes = kMarker.bytes; }
+    ThermalCorrectionToEnergy() { need(kMarker); }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     std::string text() const override;
 };
@@ -205,7 +249,7 @@ public:
 class ThermalcorrectiontoEnthalpy : public NumberAtributo {
 public:
     static constexpr Marker kMarker{"Thermal correction to Enthalpy="};
-    ThermalcorrectiontoEnthalpy() { neededBytes = kMarker.bytes; }
+    ThermalcorrectiontoEnthalpy() { need(kMarker); }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     std::string text() const override;
 };
@@ -215,7 +259,7 @@ public:
 class ThermalCorrectionToGibbs : public NumberAtributo {
 public:
     static constexpr Marker kMarker{"Thermal correction to Gibbs Free Energy="};
-    ThermalCorrectionToGibbs() { neededBytes = kMarker.bytes; }
+    ThermalCorrectionToGibbs() { need(kMarker); }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     std::string text() const override;
 };
@@ -225,14 +269,15 @@ public:
 class ISThermo : public FlagAtributo {
 public:
     static constexpr Marker kMarker{"Thermochemistry"};
-    ISThermo() { neededBytes = kMarker.bytes; }
+    ISThermo() { need(kMarker); }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     void Definir(std::string_view line) override;
     std::string text() const override;
 };
 
 // " Alpha  occ. eigenvalues --   -10.16   -0.69   -0.42"
-//                                ^^^^^^ each value, as text, per population analysis
+//                                ^^^^^^ each value, as text; only the last population
+//                                       analysis's set is kept, with the count of analyses
 class ListaOrbitales : public AtributoGeneric {
 public:
     enum class LineKind { None, A, AL, B, BL };
@@ -241,28 +286,35 @@ public:
     static constexpr Marker kAlphaVirtual{"Alpha virt. eigenvalues --"};
     static constexpr Marker kBetaOccupied{"Beta  occ. eigenvalues --"};
     static constexpr Marker kBetaVirtual{"Beta virt. eigenvalues --"};
+    static constexpr Marker kEigenvalues{"eigenvalues --"};  // in each of the four above
 
-    ListaOrbitales() { neededBytes = kPopulation.bytes; }
+    ListaOrbitales() { need(kPopulation); }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     void Definir(std::string_view line) override;
     std::string text() const override;
-    const std::vector<Orbitales>& getValue() const noexcept { return _Value; }
+    /// The set of the last population analysis (empty lists before the first).
+    const Orbitales& getValue() const noexcept { return _Value; }
+    /// How many population analyses the job printed.
+    long long analyses() const noexcept { return analyses_; }
 
-    /// The last set of _Value; null before the first population analysis.
-    Orbitales* OrbitalactualUltimo() noexcept { return _Value.empty() ? nullptr : &_Value.back(); }
+    /// The last set; null before the first population analysis.
+    Orbitales* OrbitalactualUltimo() noexcept { return analyses_ == 0 ? nullptr : &_Value; }
     const Orbitales* OrbitalactualUltimo() const noexcept {
-        return _Value.empty() ? nullptr : &_Value.back();
+        return analyses_ == 0 ? nullptr : &_Value;
     }
 
-    std::vector<Orbitales> _Value;
+    Orbitales _Value;
     LineKind Orbital_Lineactual = LineKind::None;
+
+private:
+    long long analyses_ = 0;
 };
 
 // " Normal termination of Gaussian 16 at Mon Jan  1 00:00:00 2024."
 class NormalTermination : public AtributoGeneric {
 public:
     static constexpr Marker kMarker{"Normal termination of Gaussian"};
-    NormalTermination() { neededBytes = kMarker.bytes; }
+    NormalTermination() { need(kMarker); }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     void Definir(std::string_view line) override;
     std::string text() const override;
@@ -276,7 +328,7 @@ public:
 class MultipleFrecuenciaNegativa : public AtributoGeneric {
 public:
     static constexpr Marker kMarker{"imaginary frequencies"};
-    MultipleFrecuenciaNegativa() { neededBytes = kMarker.bytes; }
+    MultipleFrecuenciaNegativa() { need(kMarker); }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     /// Throws RecogniserError when the line's first number is missing, not decimal or infinite.
     void Definir(std::string_view line) override;
@@ -298,7 +350,10 @@ public:
     static constexpr Marker kCharge{"Charge"};
     static constexpr Marker kMultiplicity{"Multiplicity "};
 
-    ChargeMultiplicity() { neededBytes = kCharge.bytes | kMultiplicity.bytes; }
+    ChargeMultiplicity() {
+        need(kMultiplicity);
+        neededBytes = kCharge.bytes | kMultiplicity.bytes;
+    }
     bool revision_condition(std::string_view line, const Estructura& actual) override;
     /// Throws RecogniserError when the line holds fewer than two number matches.
     void Definir(std::string_view line) override;

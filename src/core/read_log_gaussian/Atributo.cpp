@@ -1,6 +1,7 @@
 #include "read_log_gaussian/Atributo.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "text/DecimalNumber.h"
@@ -71,10 +72,16 @@ bool Marker::in(std::string_view line) const noexcept {
     return false;
 }
 
+// The bytes a number match can start with.
+constexpr auto kNumberStarts = [] {
+    std::array<bool, 256> starts{};
+    for (const char c : std::string_view("0123456789-+.ed")) starts[static_cast<unsigned char>(c)] = true;
+    return starts;
+}();
+
 NumberMatch findNumberMatch(std::string_view line, std::size_t from) noexcept {
     for (std::size_t p = from; p < line.size(); ++p) {
-        const char c = line[p];
-        if (!isDigit(c) && c != '-' && c != '+' && c != '.' && c != 'e' && c != 'd') continue;
+        if (!kNumberStarts[static_cast<unsigned char>(line[p])]) continue;
         if (const std::size_t length = matchLengthAt(line, p)) return {p, length};
     }
     return {line.size(), 0};
@@ -105,9 +112,14 @@ std::vector<std::string> Atributo::numbers_extract(std::string_view line) {
 
 AtributoGeneric::AtributoGeneric(std::optional<std::string> palabra_a_buscar,
                                  std::optional<std::string> separator)
-    : PalabraABuscar(std::move(palabra_a_buscar)), _Separator(std::move(separator)) {
+    : PalabraABuscar(palabra_a_buscar
+                         ? std::make_unique<const std::string>(std::move(*palabra_a_buscar))
+                         : nullptr),
+      _Separator(separator ? std::make_unique<const std::string>(std::move(*separator))
+                           : nullptr) {
     const bool acceptsLines = PalabraABuscar && (!_Separator || _Separator->empty());
     neededBytes = acceptsLines ? ByteMask::of(*PalabraABuscar) : ByteMask::all();
+    if (acceptsLines) neededPair = Marker::rarestPair(*PalabraABuscar);
 }
 
 bool AtributoGeneric::revision_condition(std::string_view line, const Estructura&) {

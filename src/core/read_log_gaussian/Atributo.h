@@ -2,10 +2,12 @@
 // The recogniser family: each recogniser watches the lines of one Gaussian job and takes one
 // value out of them. Names follow docs/glossary.md.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -58,19 +60,73 @@ struct ByteMask {
     constexpr bool ascii() const noexcept { return ((bits >> kNonAsciiBit) & 1u) == 0; }
     constexpr ByteMask operator&(ByteMask other) const noexcept { return {bits & other.bits}; }
     constexpr ByteMask operator|(ByteMask other) const noexcept { return {bits | other.bits}; }
+    constexpr bool operator==(const ByteMask&) const = default;
 };
+
+/// Two bytes side by side that every line a recogniser looks at holds (second 0: one byte;
+/// first 0: none). The reader finds them a chunk at a time and offers only the lines that hold
+/// them, so they come from the rarest place of a marker.
+struct BytePair {
+    char first = 0;
+    char second = 0;
+
+    constexpr bool none() const noexcept { return first == 0; }
+    constexpr bool operator==(const BytePair&) const = default;
+};
+
+/// How rare a byte is in Gaussian output: 0 for the rarest. Counted over the lines of real
+/// outputs; bytes they never hold (and non-ASCII ones) count as rarest.
+constexpr int byteCommonness(char c) noexcept {
+    constexpr std::string_view kRarestFirst =
+        "&|@%^#'?\\><;[]\"jQ*_zZYJKqW!VkUw/LbBGXTOH,Ph()+yFAxvNfIMR:pudgSmcECslr=inotDa8e9756"
+        "-4321 0.\r\n";
+    const auto at = kRarestFirst.find(c);
+    return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+}
 
 /// A fixed text searched for anywhere in a line. The search starts from its rarest byte in
 /// Gaussian output (a capital or a sign rather than a space, a digit or a hyphen).
 class Marker {
 public:
     constexpr explicit Marker(std::string_view markerText) noexcept
-        : text(markerText), bytes(ByteMask::of(markerText)), anchor_(rarestIndex(markerText)) {}
+        : text(markerText),
+          bytes(ByteMask::of(markerText)),
+          pair(rarestPair(markerText)),
+          anchor_(rarestIndex(markerText)) {}
 
     bool in(std::string_view line) const noexcept;
 
+    /// The pair the reader looks for to find lines holding `s`: the first of the shared pairs
+    /// that `s` holds, else the two neighbouring bytes whose rarer byte is rarest (line ends
+    /// left out).
+    static constexpr BytePair rarestPair(std::string_view s) noexcept {
+        // Pairs few lines of real outputs hold (counted over them: "d:" one line in 2,500,
+        // "In" one in 26), several of them held by more than one marker, so that markers
+        // anchored on the same pair cost the reader one search; earlier ones win.
+        constexpr std::string_view kSharedPairs[] = {"d:", "Su", "rm", "Te", "Ze", "eq",
+                                                     "SC", "Mu", "ei", "ys", "%c"};
+        for (const std::string_view shared : kSharedPairs)
+            if (s.find(shared) != std::string_view::npos) return {shared[0], shared[1]};
+        const auto lineEnd = [](char c) { return c == '\n' || c == '\r'; };
+        BytePair best;
+        int bestKey = 1 << 20;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            if (lineEnd(s[i])) continue;
+            const bool hasNext = i + 1 < s.size() && !lineEnd(s[i + 1]);
+            const int a = byteCommonness(s[i]);
+            const int b = hasNext ? byteCommonness(s[i + 1]) : 1 << 10;
+            const int key = std::min(a, b) * 1024 + std::max(a, b);
+            if (key < bestKey) {
+                bestKey = key;
+                best = {s[i], hasNext ? s[i + 1] : '\0'};
+            }
+        }
+        return best;
+    }
+
     std::string_view text;
     ByteMask bytes;
+    BytePair pair;  // rarestPair(text)
 
 private:
     static constexpr int rarity(char c) noexcept {
@@ -85,7 +141,6 @@ private:
             if (rarity(s[i]) > rarity(s[best])) best = i;
         return best;
     }
-
     std::size_t anchor_;
 };
 
@@ -116,12 +171,23 @@ public:
 
     bool _Active = true;
     bool _Found = false;
+    /// The reader calls revision_condition only for lines holding the pair side by side when
+    /// it is set (or else alternativePair, when that is set too) and all the bytes of
+    /// neededBytes: in the recogniser's current state, any other line would be answered false
+    /// and change nothing. All empty: every line is offered. (The pairs sit beside the flags,
+    /// where they take no room.)
+    BytePair neededPair;
+    BytePair alternativePair;
+    ByteMask neededBytes;
     std::optional<long long> _LineNum;  // not set until a line is accepted
 
-    /// The reader calls revision_condition only for lines holding all these bytes: in the
-    /// recogniser's current state, any other line would be answered false and change nothing.
-    /// Empty: every line is offered.
-    ByteMask neededBytes;
+protected:
+    /// From now on only lines holding the marker matter.
+    constexpr void need(const Marker& marker) noexcept {
+        neededBytes = marker.bytes;
+        neededPair = marker.pair;
+        alternativePair = {};
+    }
 };
 
 /// A line as error messages quote it: in double quotes, without its line end, cut when long.
@@ -151,8 +217,10 @@ public:
     /// The value, or the whole number 0 when it is NaN.
     Number no_nan_value() const noexcept;
 
-    std::optional<std::string> PalabraABuscar;
-    std::optional<std::string> _Separator;
+    // Only extra keyword recognisers have them; a null pointer costs every other recogniser
+    // of every job eight bytes where an optional string took forty.
+    std::unique_ptr<const std::string> PalabraABuscar;
+    std::unique_ptr<const std::string> _Separator;
     double _Value = std::numeric_limits<double>::quiet_NaN();
 };
 

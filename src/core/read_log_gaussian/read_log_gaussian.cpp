@@ -1,13 +1,18 @@
 #include "read_log_gaussian/read_log_gaussian.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <istream>
+#include <ostream>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace kinetra {
 namespace {
@@ -32,27 +37,66 @@ public:
 
 std::string errnoText(int error) { return std::generic_category().message(error); }
 
+// Sixteen bytes at a time, in the compiler's own vector type: SSE2 on x86-64, whatever the
+// target has elsewhere.
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+
+Bytes16 load16(const char* p) noexcept {
+    Bytes16 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+Bytes16 splat(char c) noexcept { return Bytes16{} + static_cast<unsigned char>(c); }
+
+// One bit per byte of `v`, set where the byte's top bit is (compare results are all ones).
+// On x86-64 SSE2 is always there and does it in one instruction.
+unsigned topBits(Bytes16 v) noexcept {
+#if defined(__SSE2__)
+    return static_cast<unsigned>(
+        __builtin_ia32_pmovmskb128(reinterpret_cast<char __attribute__((vector_size(16)))>(v)));
+#else
+    unsigned bits = 0;
+    for (int i = 0; i < 16; ++i) bits |= static_cast<unsigned>(v[i] >> 7) << i;
+    return bits;
+#endif
+}
+
+// Index of the first byte of `v` whose top bit is set, or 16.
+unsigned firstNonZero(Bytes16 v) noexcept {
+    return static_cast<unsigned>(std::countr_zero(topBits(v) | 0x10000u));
+}
+
 // Splits the input into lines, one chunk at a time. LF, CR LF and a lone CR each end a line and
 // are handed on as one LF; the last line may have none. Memory: one chunk, or the longest line.
+// Places are counted from the start of the input, so they outlive a refill.
 class LineSplitter {
 public:
+    // Whole-chunk searches may read this far past the bytes read.
+    static constexpr std::size_t kSlack = 64;
+
     explicit LineSplitter(const read_log_gaussian::ChunkReader& readChunk)
         : readChunk_(readChunk),
-          buffer_(std::make_unique_for_overwrite<char[]>(kChunkBytes)),
+          buffer_(std::make_unique<char[]>(kChunkBytes + kSlack)),
           capacity_(kChunkBytes) {}
 
-    /// The next line, valid until the next call; false once the input is used up.
-    bool next(std::string_view& line) {
+    /// The next line, valid until the next call; false once the input is used up. `begin` and
+    /// `end` are the places of its first byte and of its line end.
+    bool next(std::string_view& line, std::uint64_t& begin, std::uint64_t& end) {
         for (;;) {
-            const std::size_t end = std::min(locate('\n', nextLf_), locate('\r', nextCr_));
-            if (end < end_) {
-                if (buffer_[end] == '\n') return take(line, end, end + 1);
-                if (end + 1 < end_)
-                    return take(line, end, buffer_[end + 1] == '\n' ? end + 2 : end + 1);
-                if (eof_) return take(line, end, end + 1);
+            const std::size_t lineEnd = locateLineEnd();
+            if (lineEnd < end_) {
+                begin = base_ + begin_;
+                end = base_ + lineEnd;
+                if (buffer_[lineEnd] == '\n') return take(line, lineEnd, lineEnd + 1);
+                if (lineEnd + 1 < end_)
+                    return take(line, lineEnd, buffer_[lineEnd + 1] == '\n' ? lineEnd + 2 : lineEnd + 1);
+                if (eof_) return take(line, lineEnd, lineEnd + 1);
                 // A CR is the last byte read: its LF may come with the next chunk.
             } else if (eof_) {
                 if (begin_ == end_) return false;
+                begin = base_ + begin_;
+                end = base_ + end_;
                 line = std::string_view(buffer_.get() + begin_, end_ - begin_);
                 begin_ = end_;
                 return true;
@@ -61,16 +105,43 @@ public:
         }
     }
 
+    /// The bytes read and not yet dropped, with the place of the first; a search may read
+    /// kSlack bytes past their end.
+    const char* data() const noexcept { return buffer_.get(); }
+    std::uint64_t base() const noexcept { return base_; }
+    std::size_t size() const noexcept { return end_; }
+
 private:
-    // Index of the first `c` at or after begin_, or end_ when none has been read yet. `cache`
-    // remembers the answer so that each byte is searched once.
-    std::size_t locate(char c, std::size_t& cache) const {
-        if (cache < begin_) cache = begin_;
-        if (cache == end_ || buffer_[cache] == c) return cache;
-        const void* hit = std::memchr(buffer_.get() + cache, c, end_ - cache);
-        cache = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - buffer_.get())
-                    : end_;
-        return cache;
+    // Index of the first LF or CR at or after begin_, or end_ when none has been read yet.
+    // The line ends of 64 bytes at a time are kept as bits, so most lines cost a bit scan.
+    std::size_t locateLineEnd() noexcept {
+        if (!windowValid_ || begin_ >= window_ + 64) {
+            window_ = begin_;
+            ends_ = lineEndsFrom(window_);
+            windowValid_ = true;
+        }
+        for (;;) {
+            const std::size_t skip = begin_ > window_ ? begin_ - window_ : 0;
+            const std::uint64_t live = ends_ & (~std::uint64_t{0} << skip);
+            if (live != 0) return window_ + static_cast<std::size_t>(std::countr_zero(live));
+            if (window_ + 64 >= end_) return end_;
+            window_ += 64;
+            ends_ = lineEndsFrom(window_);
+        }
+    }
+
+    // Bits of the LF and CR bytes in [from, from + 64) that were read.
+    std::uint64_t lineEndsFrom(std::size_t from) const noexcept {
+        const Bytes16 lf = splat('\n');
+        const Bytes16 cr = splat('\r');
+        std::uint64_t bits = 0;
+        for (int block = 0; block < 4; ++block) {
+            const Bytes16 v = load16(buffer_.get() + from + 16 * block);
+            bits |= std::uint64_t{topBits(reinterpret_cast<Bytes16>((v == lf) | (v == cr)))}
+                    << (16 * block);
+        }
+        const std::size_t read = end_ - from;  // from < end_
+        return read >= 64 ? bits : bits & ((std::uint64_t{1} << read) - 1);
     }
 
     bool take(std::string_view& line, std::size_t lineEnd, std::size_t next) {
@@ -84,12 +155,11 @@ private:
         if (begin_ > 0) {
             std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
             end_ -= begin_;
-            nextLf_ = nextLf_ > begin_ ? nextLf_ - begin_ : 0;
-            nextCr_ = nextCr_ > begin_ ? nextCr_ - begin_ : 0;
+            base_ += begin_;
             begin_ = 0;
         }
         if (end_ == capacity_) {  // a line longer than the buffer
-            auto larger = std::make_unique_for_overwrite<char[]>(capacity_ * 2);
+            auto larger = std::make_unique<char[]>(capacity_ * 2 + kSlack);
             std::memcpy(larger.get(), buffer_.get(), end_);
             buffer_ = std::move(larger);
             capacity_ *= 2;
@@ -97,15 +167,18 @@ private:
         const std::size_t got = readChunk_(buffer_.get() + end_, capacity_ - end_);
         if (got == 0) eof_ = true;
         end_ += got;
+        windowValid_ = false;
     }
 
     const read_log_gaussian::ChunkReader& readChunk_;
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_;
-    std::size_t begin_ = 0;  // first byte of the next line
-    std::size_t end_ = 0;    // end of the bytes read
-    std::size_t nextLf_ = 0;
-    std::size_t nextCr_ = 0;
+    std::uint64_t base_ = 0;  // place of buffer_[0]
+    std::size_t begin_ = 0;   // first byte of the next line
+    std::size_t end_ = 0;     // end of the bytes read
+    std::size_t window_ = 0;  // where the bits of ends_ start
+    std::uint64_t ends_ = 0;
+    bool windowValid_ = false;
     bool eof_ = false;
 };
 
@@ -184,24 +257,318 @@ public:
         return !initialCommandSeen_ && bytes.containsAll(kEnteringLink1.bytes) &&
                kEnteringLink1.in(line);
     }
+    bool initialCommandSeen() const noexcept { return initialCommandSeen_; }
 
 private:
     bool initialCommandSeen_ = false;
 };
 
-// The scan contract: each active recogniser, in order, that the line's bytes do not rule out.
-void offerLine(Estructura& estructura, std::string_view line, ByteMask lineBytes,
-               long long lineNumber) {
-    for (auto* recognisers : {&estructura.Atributos, &estructura.sideRecognisers}) {
-        for (AtributoGeneric* atributo : *recognisers) {
-            if (!atributo->_Active || !lineBytes.containsAll(atributo->neededBytes)) continue;
-            if (atributo->revision_condition(line, estructura)) {
+// What a line must hold to be offered to a recogniser: two bytes side by side, one byte, a
+// byte from 0x80 up, or nothing (every line).
+struct Anchor {
+    enum class Kind : unsigned char { AnyLine, Byte, Pair, NonAscii };
+    Kind kind = Kind::AnyLine;
+    char first = 0;
+    char second = 0;
+
+    bool operator==(const Anchor&) const = default;
+};
+
+Anchor pairAnchor(BytePair pair) {
+    if (pair.second == '\0') return {Anchor::Kind::Byte, pair.first};
+    return {Anchor::Kind::Pair, pair.first, pair.second};
+}
+
+// The single bytes that have a ByteMask bit of their own, rarest first, with their bits.
+struct OwnBitByte {
+    char byte;
+    ByteMask bit;
+};
+constexpr auto kOwnBitBytes = [] {
+    std::array<OwnBitByte, 59> bytes{};
+    std::size_t n = 0;
+    for (char c = 'a'; c <= 'z'; ++c) bytes[n++].byte = c;
+    for (char c = 'A'; c <= 'Z'; ++c) bytes[n++].byte = c;
+    for (const char c : std::string_view("1-.=:%#")) bytes[n++].byte = c;
+    for (OwnBitByte& b : bytes) b.bit = {ByteMask::bitOf(static_cast<unsigned char>(b.byte))};
+    std::sort(bytes.begin(), bytes.end(), [](const OwnBitByte& a, const OwnBitByte& b) {
+        return byteCommonness(a.byte) < byteCommonness(b.byte);
+    });
+    return bytes;
+}();
+
+Anchor anchorFor(ByteMask bytes, BytePair pair) {
+    if (!pair.none()) return pairAnchor(pair);
+    for (const OwnBitByte& b : kOwnBitBytes)
+        if (bytes.containsAll(b.bit)) return {Anchor::Kind::Byte, b.byte};
+    return {};
+}
+
+// Finds, sixteen bytes at a time, the places where any wanted anchor starts, and so the lines
+// that some recogniser may want. Anchors are counted by their users.
+class AnchorScan {
+public:
+    static constexpr int kAnyLine = -1;
+
+    explicit AnchorScan(const LineSplitter& lines) : lines_(lines) {}
+
+    /// `anchor` is wanted once more; the answer names it for remove().
+    int add(const Anchor& anchor) {
+        if (anchor.kind == Anchor::Kind::AnyLine) {
+            ++anyLineUsers_;
+            return kAnyLine;
+        }
+        int free = -1;
+        for (std::size_t i = 0; i < keys_.size(); ++i) {
+            if (keys_[i].users > 0 && keys_[i].anchor == anchor) {
+                ++keys_[i].users;
+                return static_cast<int>(i);
+            }
+            if (keys_[i].users == 0 && free < 0) free = static_cast<int>(i);
+        }
+        if (free < 0) {
+            free = static_cast<int>(keys_.size());
+            keys_.emplace_back();
+        }
+        keys_[static_cast<std::size_t>(free)] = {anchor, 1};
+        dirty_ = true;
+        return free;
+    }
+
+    void remove(int id) noexcept {
+        if (id == kAnyLine) {
+            --anyLineUsers_;
+        } else if (--keys_[static_cast<std::size_t>(id)].users == 0) {
+            dirty_ = true;
+        }
+    }
+
+    /// Does a wanted anchor start in the line [begin, end), or does somebody want every line?
+    /// Lines come in order; after a change of anchors the same line may be asked again.
+    bool inLine(std::uint64_t begin, std::uint64_t end) {
+        if (dirty_) {
+            rebuild();
+            searchFrom(begin);
+        }
+        if (next_ >= end) return anyLineUsers_ > 0;
+        searchFrom(end);
+        return true;
+    }
+
+private:
+    struct Key {
+        Anchor anchor;
+        int users = 0;
+    };
+
+    // A byte of a wanted anchor so rare in Gaussian output that memchr, which runs through
+    // a chunk many times faster than the pair search, finds it with few false stops.
+    struct RareByte {
+        char byte;
+        std::uint64_t at;  // the next place holding it, or a lower bound
+    };
+    static constexpr int kRareEnough = byteCommonness('k');
+
+    void rebuild() {
+        firsts_.clear();
+        seconds_.clear();
+        bytes_.clear();
+        rare_.clear();
+        pairsNext_ = 0;  // to be searched afresh
+        const auto addRare = [this](char byte) {
+            for (const RareByte& r : rare_)
+                if (r.byte == byte) return;
+            rare_.push_back({byte, 0});
+        };
+        for (const Key& key : keys_) {
+            if (key.users == 0) continue;
+            switch (key.anchor.kind) {
+            case Anchor::Kind::Pair: {
+                const char rarer =
+                    byteCommonness(key.anchor.first) <= byteCommonness(key.anchor.second)
+                        ? key.anchor.first
+                        : key.anchor.second;
+                if (byteCommonness(rarer) <= kRareEnough) {
+                    addRare(rarer);
+                    break;
+                }
+                firsts_.push_back(splat(key.anchor.first));
+                seconds_.push_back(splat(key.anchor.second));
+                break;
+            }
+            case Anchor::Kind::Byte:
+                if (byteCommonness(key.anchor.first) <= kRareEnough) addRare(key.anchor.first);
+                else bytes_.push_back(splat(key.anchor.first));
+                break;
+            case Anchor::Kind::NonAscii:  // always searched
+            case Anchor::Kind::AnyLine: break;
+            }
+        }
+        dirty_ = false;
+    }
+
+    // Moves every search that has not passed `from` on to the next place at or after it, and
+    // next_ to the first of them.
+    void searchFrom(std::uint64_t from) noexcept {
+        if (pairsNext_ < from) pairsNext_ = search(from);
+        std::uint64_t next = pairsNext_;
+        const std::uint64_t base = lines_.base();
+        const std::size_t end = lines_.size();
+        for (RareByte& r : rare_) {
+            if (r.at < from) {
+                const auto start = static_cast<std::size_t>(from - base);
+                const void* hit = std::memchr(lines_.data() + start, r.byte, end - start);
+                r.at = base + (hit ? static_cast<std::size_t>(static_cast<const char*>(hit) -
+                                                              lines_.data())
+                                   : end);
+            }
+            next = std::min(next, r.at);
+        }
+        next_ = next;
+    }
+
+    // The first place at or after `from` where a wanted pair starts; when the bytes read do
+    // not settle it, a lower bound (a pair may start at the last byte read).
+    std::uint64_t search(std::uint64_t from) const noexcept {
+        const std::uint64_t base = lines_.base();
+        const std::size_t end = lines_.size();
+        const auto start = static_cast<std::size_t>(from - base);
+        const std::size_t found = searchers_[std::min(firsts_.size(), kMaxUnrolled)](
+            *this, lines_.data(), start, end);
+        return base + (found < end ? found : std::max<std::size_t>(start, end == 0 ? 0 : end - 1));
+    }
+
+    // Both loops below come once per number of pairs up to kMaxUnrolled, the pair loop
+    // unrolled; the last entry takes any number.
+    template <std::size_t K>
+    static std::size_t pairCount(const AnchorScan& scan) noexcept {
+        return K < kMaxUnrolled ? K : scan.firsts_.size();
+    }
+
+    // Bytes [p, p + 16) where an anchor starts: nonzero.
+    template <std::size_t K>
+    static Bytes16 hitsAt(const AnchorScan& scan, const char* at, std::size_t pairs,
+                          std::size_t bytes) noexcept {
+        const Bytes16 here = load16(at);
+        const Bytes16 next = load16(at + 1);
+        Bytes16 hits = here & splat(static_cast<char>(0x80));  // non-ASCII bytes are always wanted
+#pragma GCC unroll 16
+        for (std::size_t i = 0; i < pairs; ++i)
+            hits |= reinterpret_cast<Bytes16>((here == scan.firsts_[i]) &
+                                              (next == scan.seconds_[i]));
+        for (std::size_t i = 0; i < bytes; ++i)  // rare: keywords of one byte
+            hits |= reinterpret_cast<Bytes16>(here == scan.bytes_[i]);
+        return hits;
+    }
+
+    // The first index in [p, end) where an anchor starts, or end.
+    template <std::size_t K>
+    static std::size_t searchFor(const AnchorScan& scan, const char* data, std::size_t p,
+                                 std::size_t end) noexcept {
+        const std::size_t pairs = pairCount<K>(scan);
+        const std::size_t bytes = scan.bytes_.size();
+        for (; p < end; p += 32) {  // two blocks a step, one test
+            const Bytes16 first = hitsAt<K>(scan, data + p, pairs, bytes);
+            const Bytes16 second = hitsAt<K>(scan, data + p + 16, pairs, bytes);
+            if (firstNonZero(first | second) == 16) continue;
+            const unsigned k = firstNonZero(first);
+            return p + (k < 16 ? k : 16 + firstNonZero(second));
+        }
+        return end;
+    }
+
+    static constexpr std::size_t kMaxUnrolled = 16;
+    using Searcher = std::size_t (*)(const AnchorScan&, const char*, std::size_t, std::size_t);
+    static constexpr auto searchers_ = []<std::size_t... K>(std::index_sequence<K...>) {
+        return std::array<Searcher, sizeof...(K)>{&searchFor<K>...};
+    }(std::make_index_sequence<kMaxUnrolled + 1>{});
+
+    const LineSplitter& lines_;
+    std::vector<Key> keys_;
+    std::vector<Bytes16> firsts_;  // of the pairs
+    std::vector<Bytes16> seconds_;
+    std::vector<Bytes16> bytes_;  // the single bytes
+    std::vector<RareByte> rare_;
+    std::uint64_t pairsNext_ = 0;  // the pair search's place
+    int anyLineUsers_ = 0;
+    bool dirty_ = true;
+    std::uint64_t next_ = 0;
+};
+
+// The active recognisers of the current job, in offer order, each with the needs it had when
+// it was last offered a line; the done ones are dropped.
+class ActiveRecognisers {
+public:
+    explicit ActiveRecognisers(AnchorScan& anchors) : anchors_(anchors) {}
+
+    void startJob(Estructura& estructura) {
+        for (const Slot& slot : slots_) release(slot);
+        slots_.clear();
+        estructura_ = &estructura;
+        for (auto* recognisers : {&estructura.Atributos, &estructura.sideRecognisers})
+            for (AtributoGeneric* atributo : *recognisers)
+                if (atributo->_Active) slots_.push_back(slotFor(atributo));
+    }
+
+    // The scan contract: each active recogniser, in order, that the line's bytes do not rule
+    // out. Lines without any wanted anchor never come here.
+    void offer(std::string_view line, ByteMask lineBytes, long long lineNumber) {
+        for (std::size_t i = 0; i < slots_.size();) {
+            Slot& slot = slots_[i];
+            if (!lineBytes.containsAll(slot.bytes)) {
+                ++i;
+                continue;
+            }
+            AtributoGeneric* atributo = slot.atributo;
+            if (atributo->revision_condition(line, *estructura_)) {
                 atributo->Definir(line);
                 atributo->set_line_num(lineNumber);
             }
+            if (!atributo->_Active) {
+                release(slot);
+                slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(i));
+                continue;
+            }
+            if (atributo->neededBytes != slot.bytes || !(atributo->neededPair == slot.pair) ||
+                !(atributo->alternativePair == slot.alternative)) {
+                release(slot);
+                slot = slotFor(atributo);
+            }
+            ++i;
         }
     }
-}
+
+private:
+    struct Slot {
+        AtributoGeneric* atributo;
+        ByteMask bytes;
+        BytePair pair;
+        BytePair alternative;
+        int anchor;             // of AnchorScan
+        int alternativeAnchor;  // kNoAnchor when there is no alternative
+    };
+    static constexpr int kNoAnchor = -2;
+
+    Slot slotFor(AtributoGeneric* atributo) {
+        const Anchor anchor = anchorFor(atributo->neededBytes, atributo->neededPair);
+        const bool alternative = !atributo->neededPair.none() && !atributo->alternativePair.none();
+        return {atributo,
+                atributo->neededBytes,
+                atributo->neededPair,
+                atributo->alternativePair,
+                anchors_.add(anchor),
+                alternative ? anchors_.add(pairAnchor(atributo->alternativePair)) : kNoAnchor};
+    }
+
+    void release(const Slot& slot) noexcept {
+        anchors_.remove(slot.anchor);
+        if (slot.alternativeAnchor != kNoAnchor) anchors_.remove(slot.alternativeAnchor);
+    }
+
+    AnchorScan& anchors_;
+    Estructura* estructura_ = nullptr;
+    std::vector<Slot> slots_;
+};
 
 }  // namespace
 
@@ -236,25 +603,40 @@ read_log_gaussian::read_log_gaussian(std::istream& input, std::string filename_,
 
 void read_log_gaussian::analizar(const ChunkReader& readChunk) {
     lineCounter = 0;
-    Estructura* current = nullptr;
     JobStarts jobStarts;
     LineSplitter lines(readChunk);
+    AnchorScan anchors(lines);
+    ActiveRecognisers active(anchors);
+    // Lines that may start a job or break UTF-8 are always looked at.
+    anchors.add(pairAnchor(kInitialCommand.pair));
+    anchors.add({Anchor::Kind::NonAscii});
+    const int link1 = anchors.add(pairAnchor(kEnteringLink1.pair));
+    bool link1Wanted = true;
+    bool inJob = false;
     std::string_view line;
+    std::uint64_t begin = 0;
+    std::uint64_t end = 0;
     const auto where = [this](long long number) {
         return filename + ": line " + wholeNumberText(number) + ": ";
     };
     try {
-        while (lines.next(line)) {
+        while (lines.next(line, begin, end)) {
             ++lineCounter;
+            if (!anchors.inLine(begin, end)) continue;
             const ByteMask bytes = scanBytes(line);
             if (!bytes.ascii()) checkUtf8(line);
             if (jobStarts.at(line, bytes)) {
                 auto estructura = std::make_shared<Estructura>();
                 estructura->add(atributo_extra, atrributos_extra);
-                current = estructura.get();
+                active.startJob(*estructura);
                 Estructuras.push_back(std::move(estructura));
+                inJob = true;
             }
-            if (current != nullptr) offerLine(*current, line, bytes, lineCounter);
+            if (link1Wanted && jobStarts.initialCommandSeen()) {
+                anchors.remove(link1);
+                link1Wanted = false;
+            }
+            if (inJob) active.offer(line, bytes, lineCounter);
         }
     } catch (const RecogniserError& error) {
         throw ReadError(where(lineCounter) + error.what());
@@ -265,17 +647,29 @@ void read_log_gaussian::analizar(const ChunkReader& readChunk) {
     }
 }
 
+namespace {
+
+// Structure `index`'s part of the text.
+std::string structureBlock(std::size_t index, const Estructura& estructura) {
+    std::string out = wholeNumberText(static_cast<long long>(index));
+    out += ' ';
+    out += estructura.text();
+    out += '\n';
+    out += std::string(20, '-');
+    out += '\n';
+    return out;
+}
+
+}  // namespace
+
 std::string read_log_gaussian::text() const {
     std::string out;
-    for (std::size_t i = 0; i < Estructuras.size(); ++i) {
-        out += wholeNumberText(static_cast<long long>(i));
-        out += ' ';
-        out += Estructuras[i]->text();
-        out += '\n';
-        out += std::string(20, '-');
-        out += '\n';
-    }
+    for (std::size_t i = 0; i < Estructuras.size(); ++i) out += structureBlock(i, *Estructuras[i]);
     return out;
+}
+
+void read_log_gaussian::writeText(std::ostream& out) const {
+    for (std::size_t i = 0; i < Estructuras.size(); ++i) out << structureBlock(i, *Estructuras[i]);
 }
 
 }  // namespace kinetra

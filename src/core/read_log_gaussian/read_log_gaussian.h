@@ -38,6 +38,8 @@ public:
 
     /// For each structure: index, space, its text form, LF, twenty hyphens, LF.
     std::string text() const;
+    /// The same bytes as text(), written one structure at a time.
+    void writeText(std::ostream& out) const;
 
     std::vector<EstructuraPtr> Estructuras;
     std::string filename;

@@ -235,7 +235,7 @@ TEST(SCF, aMissingOrEmptyEighthFieldTakesTheFirstNumberAfterTheEqualsSign) {
     }
 }
 
-TEST(ListaOrbitales, gathersEigenvaluesPerPopulationAnalysis) {
+TEST(ListaOrbitales, keepsTheEigenvaluesOfTheLastPopulationAnalysis) {
     ListaOrbitales orbitales;
     EXPECT_EQ(orbitales.OrbitalactualUltimo(), nullptr);
     offer(orbitales, {
@@ -250,17 +250,76 @@ TEST(ListaOrbitales, gathersEigenvaluesPerPopulationAnalysis) {
                          "  Beta virt. eigenvalues --   -0.02523   0.07206\n",
                          " Alpha  occ. eigenvalues --   -0.3\n",
                      });
-    ASSERT_EQ(orbitales.getValue().size(), 2u);
+    // Only the last analysis's set is kept; the first one's values are gone.
+    EXPECT_EQ(orbitales.analyses(), 2);
     EXPECT_TRUE(orbitales.active());
-    const Orbitales& first = orbitales.getValue()[0];
-    EXPECT_EQ(first.A, (std::vector<std::string>{"-10.1", "-0.5"}));
-    EXPECT_EQ(first.AL, (std::vector<std::string>{"0.1"}));
     const Orbitales* last = orbitales.OrbitalactualUltimo();
-    ASSERT_EQ(last, &orbitales.getValue().back());
-    EXPECT_EQ(last->A, (std::vector<std::string>{"-10.16282", "-110.16262", "-0.75194", "-0.3"}));
-    EXPECT_EQ(last->AL, (std::vector<std::string>{"0.06738"}));
-    EXPECT_EQ(last->B, (std::vector<std::string>{"-14.8"}));
-    EXPECT_EQ(last->BL, (std::vector<std::string>{"-0.02523", "0.07206"}));
+    ASSERT_EQ(last, &orbitales.getValue());
+    EXPECT_EQ(last->A.texts(),
+              (std::vector<std::string>{"-10.16282", "-110.16262", "-0.75194", "-0.3"}));
+    EXPECT_EQ(last->A.size(), 4u);
+    EXPECT_EQ(last->AL.texts(), (std::vector<std::string>{"0.06738"}));
+    EXPECT_EQ(last->B.texts(), (std::vector<std::string>{"-14.8"}));
+    EXPECT_EQ(last->BL.texts(), (std::vector<std::string>{"-0.02523", "0.07206"}));
+}
+
+// The reader offers a recogniser only the lines holding its pair: a pair that is not in the
+// marker would hide the marker's lines from it.
+TEST(Marker, thePairALineMustHoldIsInTheMarker) {
+    const Marker* markers[] = {
+        &ChkPointFile::kMarker,        &Comando::kFrame,
+        &JobTitle::kFrameMarker,       &FrecuenciaNegativa::kAnnouncement,
+        &FrecuenciaNegativa::kFrequencies, &ZeroPointEnergies::kMarker,
+        &ThermalEnthalpies::kMarker,   &Temperature::kMarker,
+        &IsAnOptFreq::kMarker,         &SCF::kMarker,
+        &ThermalFreeEnthalpies::kMarker, &ZeroPointCorrection::kMarker,
+        &ThermalCorrectionToEnergy::kMarker, &ThermalcorrectiontoEnthalpy::kMarker,
+        &ThermalCorrectionToGibbs::kMarker, &ISThermo::kMarker,
+        &ListaOrbitales::kPopulation,  &NormalTermination::kMarker,
+        &MultipleFrecuenciaNegativa::kMarker, &ChargeMultiplicity::kMultiplicity,
+    };
+    for (const Marker* marker : markers) {
+        SCOPED_TRACE(std::string(marker->text));
+        ASSERT_FALSE(marker->pair.none());
+        std::string pair(1, marker->pair.first);
+        if (marker->pair.second != '\0') pair += marker->pair.second;
+        EXPECT_NE(marker->text.find(pair), std::string_view::npos);
+        EXPECT_EQ(pair.find_first_of("\r\n"), std::string::npos);
+    }
+    // After a population analysis the eigenvalue recogniser waits for any of five markers:
+    // each holds one of its two pairs.
+    ListaOrbitales orbitales;
+    offer(orbitales, {"     Population analysis using the SCF density.\n"});
+    const std::string pair{orbitales.neededPair.first, orbitales.neededPair.second};
+    const std::string alternative{orbitales.alternativePair.first,
+                                  orbitales.alternativePair.second};
+    for (const Marker* marker : {&ListaOrbitales::kPopulation, &ListaOrbitales::kAlphaOccupied,
+                                 &ListaOrbitales::kAlphaVirtual, &ListaOrbitales::kBetaOccupied,
+                                 &ListaOrbitales::kBetaVirtual})
+        EXPECT_TRUE(marker->text.find(pair) != std::string_view::npos ||
+                    marker->text.find(alternative) != std::string_view::npos)
+            << marker->text;
+    // A keyword of one byte is looked for as that byte.
+    EXPECT_EQ(AtributoGeneric("x").neededPair, (BytePair{'x', '\0'}));
+    EXPECT_EQ(AtributoGeneric("Pressure").neededPair.none(), false);
+}
+
+TEST(EigenvalueTexts, givesBackEveryTextItKeeps) {
+    const std::vector<std::string> cases[] = {
+        {},
+        {"-10.16282"},
+        {"0123456789", "-.+ed", "+1.5e3d2", "-0.00001", "7"},
+        {std::string(1001, '9'), "1", std::string(3, '-')},
+    };
+    for (const auto& texts : cases) {
+        EigenvalueTexts list;
+        for (const std::string& text : texts) list.add(text);
+        EXPECT_EQ(list.texts(), texts);
+        EXPECT_EQ(list.size(), texts.size());
+        EXPECT_EQ(list.empty(), texts.empty());
+        list.clear();
+        EXPECT_TRUE(list.texts().empty());
+    }
 }
 
 TEST(NormalTermination, saysErrorTerminationUntilItsLineIsSeen) {

@@ -48,7 +48,7 @@ TEST(ReadLogGaussian, splitsJobsAtInitialCommandLines) {
     EXPECT_EQ(single.jobtitle.getValue(), "");
     EXPECT_TRUE(std::isnan(single.Thermal_Free_Enthalpies.getValue()));
     EXPECT_EQ(single.scf.getValue(), "-79.8583990481");
-    EXPECT_EQ(single.listaOrbitales.getValue().size(), 1u);
+    EXPECT_EQ(single.listaOrbitales.analyses(), 1);
     EXPECT_EQ(reader.lineCounter, 70);
 }
 
@@ -140,6 +140,47 @@ TEST(ReadLogGaussian, lineEndsSplitAcrossChunksStillCountOnce) {
         EXPECT_EQ(job.temp._LineNum, 6);
         EXPECT_EQ(job.Thermal_Free_Enthalpies._LineNum, 8);
         EXPECT_EQ(reader.lineCounter, 8);
+    }
+}
+
+// The reader looks for the byte pairs of the markers its recognisers wait for a chunk at a
+// time; a pair, or a frame's run of hyphens, cut by the end of the first 64 KiB chunk must
+// still bring its line to them. Each case starts at every offset within 24 bytes before the
+// end of the chunk, with LF and with CR LF line ends, and must read as the plain scan does.
+TEST(ReadLogGaussian, markersCutByTheChunkEndReadAsThePlainScanReadsThem) {
+    constexpr std::size_t kChunk = std::size_t{1} << 16;
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"job start", " Initial command:\n --------\n new job\n --------\n"},
+        {"title frame", " --------\n ts title\n --------\n"},
+        {"temperature", " Temperature   298.150 Kelvin.  Pressure   1.00000 Atm.\n"},
+        {"checkpoint (rare byte)", " %chk=ts.chk\n"},
+        {"scf", " SCF Done:  E(RB3LYP) =  -79.8270694294     A.U. after   10 cycles\n"},
+        {"eigenvalues", "     Population analysis using the SCF density.\n"
+                        " Alpha  occ. eigenvalues --  -10.1 -0.5\n"},
+        {"frequency", " ******    1 imaginary frequencies (negative Signs) ******\n"
+                      " Frequencies --  -1791.1825                41.1174\n"},
+    };
+    for (const auto& c : cases) {
+        for (const bool crlf : {false, true}) {
+            for (std::size_t before = 1; before <= 24; ++before) {
+                SCOPED_TRACE(std::string(c.name) + (crlf ? ", CR LF, " : ", LF, ") +
+                             std::to_string(before) + " bytes before the chunk end");
+                const std::string head = crlf ? " Initial command:\r\n" : " Initial command:\n";
+                const std::string end = crlf ? "\r\n" : "\n";
+                const std::string text = crlf ? replaceAll(c.text, "\n", "\r\n") : c.text;
+                std::string bytes = head + std::string(kChunk - before - head.size() - end.size(), 'x') + end;
+                bytes += text + " Normal termination of Gaussian 16\n";
+                const auto reader = readBytes(bytes);
+                const auto plain = testing::plainScan(bytes);
+                ASSERT_EQ(reader.Estructuras.size(), plain.size());
+                for (std::size_t job = 0; job < plain.size(); ++job)
+                    EXPECT_EQ(testing::describe(*reader.Estructuras[job]),
+                              testing::describe(*plain[job]));
+            }
+        }
     }
 }
 
@@ -253,8 +294,12 @@ TEST(ReadLogGaussian, textNumbersEachStructureAndRulesItOff) {
     const std::string job =
         "Job Title:  ts title\n\nTemperature: 298.15K\n"
         "Sum of electronic and thermal Free Energies: -96.28005\nError termination\n";
-    EXPECT_EQ(reader.text(), "0 " + job + "\n--------------------\n" + "1 " + job +
-                                 "\n--------------------\n");
+    const std::string expected =
+        "0 " + job + "\n--------------------\n" + "1 " + job + "\n--------------------\n";
+    EXPECT_EQ(reader.text(), expected);
+    std::ostringstream written;
+    reader.writeText(written);
+    EXPECT_EQ(written.str(), expected);
 }
 
 TEST(ReadLogGaussian, handsExtraDescriptorsToEveryStructure) {

@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "read_log_gaussian/read_log_gaussian.h"
 
@@ -56,6 +58,46 @@ inline void offer(AtributoGeneric& atributo, std::initializer_list<std::string_v
             atributo.set_line_num(number);
         }
     }
+}
+
+// Reads the lines as the reader should see them and offers each to every active recogniser,
+// without the byte prefilter.
+inline std::vector<std::unique_ptr<Estructura>> plainScan(const std::string& bytes) {
+    std::vector<std::unique_ptr<Estructura>> jobs;
+    bool initialCommandSeen = false;
+    std::size_t begin = 0;
+    long long number = 0;
+    while (begin < bytes.size()) {
+        std::size_t end = bytes.find_first_of("\r\n", begin);
+        std::string line = bytes.substr(begin, end == std::string::npos ? end : end - begin);
+        if (end != std::string::npos) line += '\n';
+        begin = end == std::string::npos ? bytes.size()
+                : bytes.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
+        ++number;
+        const bool initial = line.find("Initial command:") != std::string::npos;
+        const bool link1 = line.find(" Entering Link 1 = ") != std::string::npos;
+        if (initial || (!initialCommandSeen && link1)) {
+            initialCommandSeen = initialCommandSeen || initial;
+            jobs.push_back(std::make_unique<Estructura>());
+        }
+        if (jobs.empty()) continue;
+        for (AtributoGeneric* atributo : jobs.back()->Atributos) {
+            if (atributo->active() && atributo->revision_condition(line, *jobs.back())) {
+                atributo->Definir(line);
+                atributo->set_line_num(number);
+            }
+        }
+    }
+    return jobs;
+}
+
+/// Each job's text form with every recogniser's line number and whether it is active.
+inline std::string describe(const Estructura& job) {
+    std::string out = job.text();
+    for (const AtributoGeneric* atributo : job.Atributos)
+        out += (atributo->_LineNum ? std::to_string(*atributo->_LineNum) : "-") +
+               (atributo->_Active ? "a " : "i ");
+    return out;
 }
 
 /// A file in the temporary folder, removed when the object goes.

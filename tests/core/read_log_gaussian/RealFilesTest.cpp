@@ -14,6 +14,7 @@ namespace kinetra {
 namespace {
 
 using testing::dataPath;
+using testing::plainScan;
 using testing::slurp;
 
 TEST(RealFiles, valuesMatchThoseReadByHand) {
@@ -60,39 +61,8 @@ TEST(RealFiles, transitionStateTextForm) {
     const std::string form = ts.text();
     EXPECT_EQ(form.rfind("ChkPoint File : check.chk\n\nImaginary frequency: -1791.1825\n", 0), 0u);
     EXPECT_NE(form.find("  Last set of orbitals out of a total of: 1\n"), std::string::npos);
-    EXPECT_EQ(ts.listaOrbitales.getValue()[0].BL.size(), 89u);
+    EXPECT_EQ(ts.listaOrbitales.getValue().BL.size(), 89u);
     EXPECT_EQ(reader.text(), "0 " + form + "\n--------------------\n");
-}
-
-// Reads the lines as the reader should see them and offers each to every active recogniser,
-// without the byte prefilter.
-std::vector<std::unique_ptr<Estructura>> plainScan(const std::string& bytes) {
-    std::vector<std::unique_ptr<Estructura>> jobs;
-    bool initialCommandSeen = false;
-    std::size_t begin = 0;
-    long long number = 0;
-    while (begin < bytes.size()) {
-        std::size_t end = bytes.find_first_of("\r\n", begin);
-        std::string line = bytes.substr(begin, end == std::string::npos ? end : end - begin);
-        if (end != std::string::npos) line += '\n';
-        begin = end == std::string::npos ? bytes.size()
-                : bytes.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
-        ++number;
-        const bool initial = line.find("Initial command:") != std::string::npos;
-        const bool link1 = line.find(" Entering Link 1 = ") != std::string::npos;
-        if (initial || (!initialCommandSeen && link1)) {
-            initialCommandSeen = initialCommandSeen || initial;
-            jobs.push_back(std::make_unique<Estructura>());
-        }
-        if (jobs.empty()) continue;
-        for (AtributoGeneric* atributo : jobs.back()->Atributos) {
-            if (atributo->active() && atributo->revision_condition(line, *jobs.back())) {
-                atributo->Definir(line);
-                atributo->set_line_num(number);
-            }
-        }
-    }
-    return jobs;
 }
 
 TEST(RealFiles, skippingLinesByTheirBytesChangesNothing) {
