@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstring>
 #include <istream>
-#include <ostream>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -62,8 +62,8 @@ unsigned topBits(Bytes16 v) noexcept {
 #endif
 }
 
-// Index of the first byte of `v` whose top bit is set, or 16.
-unsigned firstNonZero(Bytes16 v) noexcept {
+// Index of the first byte of `v` whose top bit is set (a compare's hit), or 16.
+unsigned firstMarked(Bytes16 v) noexcept {
     return static_cast<unsigned>(std::countr_zero(topBits(v) | 0x10000u));
 }
 
@@ -438,14 +438,14 @@ private:
         return base + (found < end ? found : std::max<std::size_t>(start, end == 0 ? 0 : end - 1));
     }
 
-    // Both loops below come once per number of pairs up to kMaxUnrolled, the pair loop
-    // unrolled; the last entry takes any number.
+    // The search comes once per number of pairs up to kMaxUnrolled, the pair loop unrolled;
+    // the last entry takes any number.
     template <std::size_t K>
     static std::size_t pairCount(const AnchorScan& scan) noexcept {
         return K < kMaxUnrolled ? K : scan.firsts_.size();
     }
 
-    // Bytes [p, p + 16) where an anchor starts: nonzero.
+    // The bytes of [at, at + 16) where an anchor starts, marked (top bit set).
     template <std::size_t K>
     static Bytes16 hitsAt(const AnchorScan& scan, const char* at, std::size_t pairs,
                           std::size_t bytes) noexcept {
@@ -470,9 +470,9 @@ private:
         for (; p < end; p += 32) {  // two blocks a step, one test
             const Bytes16 first = hitsAt<K>(scan, data + p, pairs, bytes);
             const Bytes16 second = hitsAt<K>(scan, data + p + 16, pairs, bytes);
-            if (firstNonZero(first | second) == 16) continue;
-            const unsigned k = firstNonZero(first);
-            return p + (k < 16 ? k : 16 + firstNonZero(second));
+            if (firstMarked(first | second) == 16) continue;
+            const unsigned k = firstMarked(first);
+            return p + (k < 16 ? k : 16 + firstMarked(second));
         }
         return end;
     }
