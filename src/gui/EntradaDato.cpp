@@ -20,6 +20,7 @@
 #include "Guarded.h"
 #include "SelectStructure.h"
 #include "Theme.h"
+#include "io/FileKind.h"
 #include "ViewStructure.h"
 #include "WaitAlert.h"
 #include "text/BoxNumber.h"
@@ -57,22 +58,6 @@ std::string noJobMessage(const std::string& file) {
         return error.what();
     }
     return {};
-}
-
-// A FIFO or a device may block a read for ever, and a folder holds no job: refused before any
-// worker starts. A path that does not exist is left to the reader, which names it.
-std::string notRegularFile(const std::string& path, const std::string& shown) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (error || !fs::exists(status) || fs::is_regular_file(status))
-        return {};
-    const char* kind = fs::is_directory(status)                                ? "a folder"
-                       : fs::is_fifo(status)                                   ? "a FIFO"
-                       : fs::is_block_file(status) || fs::is_character_file(status) ? "a device"
-                       : fs::is_socket(status)                                 ? "a socket"
-                                                                               : "something else";
-    return shown + " is not a regular file (it is " + kind + "): choose a Gaussian output file";
 }
 
 QPushButton* themedButton(const QString& text, int chars, QWidget* parent) {

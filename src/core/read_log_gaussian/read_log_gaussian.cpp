@@ -1,5 +1,7 @@
 #include "read_log_gaussian/read_log_gaussian.h"
 
+#include "io/FileKind.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -70,6 +72,20 @@ unsigned firstMarked(Bytes16 v) noexcept {
 // Splits the input into lines, one chunk at a time. LF, CR LF and a lone CR each end a line and
 // are handed on as one LF; the last line may have none. Memory: one chunk, or the longest line.
 // Places are counted from the start of the input, so they outlive a refill.
+// No Gaussian output has a line this long or this many jobs: past them the input is something
+// else (a binary, /dev/zero, a pasted concatenation), and reading on would only fill memory.
+constexpr std::size_t kMaxLineBytes = std::size_t{16} << 20;
+constexpr std::size_t kMaxJobs = 100000;
+
+class LineTooLong : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+class TooManyJobs : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class LineSplitter {
 public:
     // Whole-chunk searches may read this far past the bytes read.
@@ -159,6 +175,8 @@ private:
             begin_ = 0;
         }
         if (end_ == capacity_) {  // a line longer than the buffer
+            if (capacity_ >= kMaxLineBytes)
+                throw LineTooLong("a line longer than 16 MiB: this is not a Gaussian output");
             auto larger = std::make_unique<char[]>(capacity_ * 2 + kSlack);
             std::memcpy(larger.get(), buffer_.get(), end_);
             buffer_ = std::move(larger);
@@ -578,6 +596,9 @@ read_log_gaussian::read_log_gaussian(std::string filename_,
     : filename(std::move(filename_)),
       atributo_extra(std::move(atributo_extra_)),
       atrributos_extra(std::move(atrributos_extra_)) {
+    // Opening a FIFO blocks until a writer comes, and a device may never end: refused first.
+    if (const std::string refusal = notRegularFile(filename, filename); !refusal.empty())
+        throw ReadError(refusal);
     std::FILE* file = std::fopen(filename.c_str(), "rb");
     if (file == nullptr) throw ReadError(filename + ": cannot open: " + errnoText(errno));
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, &std::fclose);
@@ -626,6 +647,8 @@ void read_log_gaussian::analizar(const ChunkReader& readChunk) {
             const ByteMask bytes = scanBytes(line);
             if (!bytes.ascii()) checkUtf8(line);
             if (jobStarts.at(line, bytes)) {
+                if (Estructuras.size() >= kMaxJobs)
+                    throw TooManyJobs("more than 100,000 jobs: no Gaussian output holds so many");
                 auto estructura = std::make_shared<Estructura>();
                 estructura->add(atributo_extra, atrributos_extra);
                 active.startJob(*estructura);
@@ -644,6 +667,10 @@ void read_log_gaussian::analizar(const ChunkReader& readChunk) {
         throw ReadError(where(lineCounter) + error.what());
     } catch (const ReadFailure& error) {
         throw ReadError(where(lineCounter + 1) + "cannot read: " + error.what());
+    } catch (const LineTooLong& error) {
+        throw ReadError(where(lineCounter + 1) + error.what());
+    } catch (const TooManyJobs& error) {
+        throw ReadError(where(lineCounter) + error.what());
     }
 }
 

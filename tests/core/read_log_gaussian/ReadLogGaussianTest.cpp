@@ -211,7 +211,7 @@ TEST(ReadLogGaussian, reportsFilesThatCannotBeRead) {
     } catch (const ReadError& error) {
         const std::string message = error.what();
         EXPECT_NE(message.find(KINETRA_TEST_DATA), std::string::npos) << message;
-        EXPECT_NE(message.find("cannot"), std::string::npos) << message;
+        EXPECT_NE(message.find("is not a regular file (it is a folder)"), std::string::npos) << message;
     }
 }
 

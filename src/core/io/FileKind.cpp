@@ -1,0 +1,20 @@
+#include "io/FileKind.h"
+
+#include <filesystem>
+
+namespace kinetra {
+
+std::string notRegularFile(const std::string& path, const std::string& shown) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (error || !fs::exists(status) || fs::is_regular_file(status)) return {};
+    const char* kind = fs::is_directory(status)                                     ? "a folder"
+                       : fs::is_fifo(status)                                        ? "a FIFO"
+                       : fs::is_block_file(status) || fs::is_character_file(status) ? "a device"
+                       : fs::is_socket(status)                                      ? "a socket"
+                                                                                    : "something else";
+    return shown + " is not a regular file (it is " + kind + "): choose a Gaussian output file";
+}
+
+}  // namespace kinetra
