@@ -2,6 +2,7 @@
 // read a second time by a plain scan (every line to every active recogniser, no byte
 // prefilter, no chunking) and the two must agree: same structures and text, or same error.
 // Some inputs are read once more behind a padding line, to move the reader's chunk boundary.
+// Every read is also written as `kinetra-cli structures` streams it, which must give text().
 
 #include <cstddef>
 #include <cstdint>
@@ -45,13 +46,22 @@ std::string describe(const std::vector<const Estructura*>& jobs) {
     return out;
 }
 
+// The CLI streams the structures one at a time instead of building text() first.
+void checkStreamedText(const read_log_gaussian& reader) {
+    std::ostringstream out;
+    reader.writeText(out);
+    const std::string whole = reader.text();
+    if (!out) disagree("writing the text failed", "stream in a failed state", whole);
+    if (out.str() != whole) disagree("streamed text differs from text()", out.str(), whole);
+}
+
 Outcome readWithReader(const std::string& bytes) {
     std::istringstream in(bytes);
     try {
         const read_log_gaussian reader(in, "fuzz.log", kExtra);
         std::vector<const Estructura*> jobs;
         for (const auto& job : reader.Estructuras) jobs.push_back(job.get());
-        (void)reader.text();
+        checkStreamedText(reader);
         return {describe(jobs), {}};
     } catch (const ReadError& error) {
         return {{}, error.what()};

@@ -2,11 +2,15 @@
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
+#include <string>
 
 #include "ModalWatcher.h"
 #include "ViewStructure.h"
+#include "read_log_gaussian/read_log_gaussian.h"
 
 using namespace kinetra;
 
@@ -23,6 +27,39 @@ EstructuraPtr structureWithLongLine() {
     return estructura;
 }
 
+// A job whose text form is a few MB of eigenvalue lines, with non-ASCII characters and one line
+// longer than anything added in one turn of the event loop.
+EstructuraPtr largeStructure() {
+    std::string title = " \xc3\x85ngstr\xc3\xb6m title\n";
+    const std::string eigenvalues =
+        " Alpha  occ. eigenvalues --  -10.20345  -0.75112  -0.45678  -0.45678  -0.33333\n";
+    while (title.size() < (std::size_t{4} << 20)) title += eigenvalues;
+    title += " " + std::string(std::size_t{3} << 19, 'x') + "\n";
+    for (int i = 0; i < 1000; ++i) title += eigenvalues;
+    auto estructura = std::make_shared<Estructura>();
+    estructura->jobtitle._Value = title;
+    estructura->jobtitle._Found = true;
+    return estructura;
+}
+
+EstructuraPtr lastJobOf(const char* name) {
+    const read_log_gaussian reader(std::string(KINETRA_TEST_DATA "/") + name);
+    if (reader.Estructuras.empty()) return nullptr;
+    return reader.Estructuras.back();
+}
+
+// Waits for the viewer to hold all of the text form and checks it is exactly that text.
+void expectFilledExactly(ViewStructure* viewer, const EstructuraPtr& estructura) {
+    if (viewer->filling()) {
+        QSignalSpy filled(viewer, &ViewStructure::filled);
+        QTRY_VERIFY_WITH_TIMEOUT(!filled.isEmpty(), 60000);
+    }
+    QVERIFY(!viewer->filling());
+    QVERIFY(viewer->text->toPlainText() == QString::fromStdString(estructura->text()));
+    QCOMPARE(viewer->text->textCursor().position(), 0);  // still shows the first line
+    QVERIFY(!viewer->text->isReadOnly());
+}
+
 }  // namespace
 
 class TestViewStructure : public QObject {
@@ -30,6 +67,9 @@ class TestViewStructure : public QObject {
 private slots:
     void cleanup();
     void holdsExactlyTheTextForm();
+    void holdsExactlyTheTextFormOfARealJob();
+    void fillsALargeJobInWholeLinesFromTheEventLoop();
+    void closingWhileFillingStopsTheFilling();
     void horizontalScrollbarFollowsBothWays();
     void childWindowClosesWithItsMaster();
     void topLevelWithoutMasterDeletesItselfOnClose();
@@ -50,6 +90,54 @@ void TestViewStructure::holdsExactlyTheTextForm() {
     QVERIFY(QTest::qWaitForWindowActive(viewer));
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(viewer->text));
     viewer->close();
+}
+
+void TestViewStructure::holdsExactlyTheTextFormOfARealJob() {
+    const EstructuraPtr estructura = lastJobOf("s4_ts_cbsqb3.log");
+    QVERIFY(estructura);
+    auto* viewer = new ViewStructure(nullptr, estructura);
+    expectFilledExactly(viewer, estructura);
+    QVERIFY(viewer->text->toPlainText().contains(QStringLiteral("eigenvalues")));
+    viewer->close();
+}
+
+void TestViewStructure::fillsALargeJobInWholeLinesFromTheEventLoop() {
+    const EstructuraPtr estructura = largeStructure();
+    const QString whole = QString::fromStdString(estructura->text());
+    auto* viewer = new ViewStructure(nullptr, estructura);
+    QVERIFY(viewer->isVisible());
+    QVERIFY(viewer->filling());
+    QVERIFY(viewer->text->isReadOnly());
+    const QString first = viewer->text->toPlainText();
+    QVERIFY(!first.isEmpty());
+    QVERIFY(first.size() < whole.size());
+    QVERIFY(whole.startsWith(first));
+    QVERIFY(whole.at(first.size() - 1) == QLatin1Char('\n'));  // a whole line, no broken one
+    QCOMPARE(viewer->text->textCursor().position(), 0);
+
+    // An event posted now is handled between two chunks, before the last one is in.
+    bool fillingWhenHandled = false;
+    QTimer::singleShot(0, viewer, [&] { fillingWhenHandled = viewer->filling(); });
+    expectFilledExactly(viewer, estructura);
+    QVERIFY(fillingWhenHandled);
+    viewer->close();
+}
+
+// Both ways a viewer goes away while it fills; the pending chunks must never reach it.
+void TestViewStructure::closingWhileFillingStopsTheFilling() {
+    QPointer<ViewStructure> closed = new ViewStructure(nullptr, largeStructure());
+    QVERIFY(closed->filling());
+    closed->close();
+    QTRY_VERIFY(closed.isNull());
+
+    auto* master = new QWidget;
+    master->show();
+    QPointer<ViewStructure> orphaned = new ViewStructure(master, largeStructure());
+    QVERIFY(orphaned->filling());
+    delete master;
+    QVERIFY(orphaned.isNull());
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void TestViewStructure::horizontalScrollbarFollowsBothWays() {
