@@ -386,7 +386,7 @@ std::vector<Finding> explainFailure(const RunRequest& request, const Ejecucion* 
         return fail("eckart-barrier", Role::TransitionState,
                     "the Eckart tunnelling coefficient cannot be computed for a forward barrier "
                     "of " + kcal(forward) + ", a reverse barrier of " + kcal(reverse) + ", " +
-                        fixedText(frequency, 2) + " cm^-1 and " + fixedText(run->temp, 2) +
+                        fixedText(frequency, 2) + " cm^-1 and " + numberText(run->temp) +
                         " K (" + error.what() + ").");
     }
     if (dynamic_cast<const Overflow*>(&error))

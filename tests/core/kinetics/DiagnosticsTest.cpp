@@ -255,6 +255,17 @@ TEST(Diagnostics, numericFaultsNameTheInput) {
               std::string::npos);
 }
 
+TEST(Diagnostics, aTemperatureTooLowForTheQuadratureIsNamedAsRead) {
+    // 0.001 K overflows an exponential inside the Eckart quadrature.
+    RunRequest request = syntheticStep();
+    request[Role::Product1] = job({.temperature = 0.001, .zpe = -40.0 - 5 / 627.5095}, "p.log");
+    const RunOutcome outcome = computeRun(request);
+    ASSERT_TRUE(outcome.error);
+    const Finding& f = outcome.findings.back();
+    EXPECT_EQ(f.code, "eckart-barrier");
+    EXPECT_NE(f.message.find("1500.00 cm^-1 and 0.001 K"), std::string::npos) << f.message;
+}
+
 TEST(Diagnostics, findingLineStartsWithSeverityAndRole) {
     EXPECT_EQ(findingLine({Severity::Warning, "abnormal-termination", Role::Product2, "p.log",
                            "it stopped"}),
