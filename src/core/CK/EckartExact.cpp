@@ -5,19 +5,19 @@
 #include <boost/math/quadrature/gauss_kronrod.hpp>
 #include <cmath>
 
+#include "numeric/Codata2018.h"
 #include "text/NumberText.h"
 
 namespace kinetra {
 namespace {
 
-// CODATA 2018 (E. Tiesinga et al., Rev. Mod. Phys. 2021, 93, 025010); the 40-point calculator
-// keeps its older set.
-constexpr double kPlanckJs = 6.62607015e-34;
-constexpr double kBoltzmannJPerK = 1.380649e-23;
-constexpr double kAvogadroPerMol = 6.02214076e23;
-constexpr double kSpeedOfLightCmPerS = 29979245800.0;
-constexpr double kJoulePerKcal = 4184.0;
-constexpr double kPi = 3.141592653589793;
+// CODATA 2018; the 40-point calculator keeps its older set.
+constexpr double kPlanckJs = Codata2018::kPlanckJs;
+constexpr double kBoltzmannJPerK = Codata2018::kBoltzmannJPerK;
+constexpr double kAvogadroPerMol = Codata2018::kAvogadroPerMol;
+constexpr double kSpeedOfLightCmPerS = Codata2018::kSpeedOfLightCmPerS;
+constexpr double kJoulePerKcal = 1000.0 * Codata2018::kJoulePerCalorie;
+constexpr double kPi = Codata2018::kPi;
 constexpr double kLn2 = 0.6931471805599453;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();

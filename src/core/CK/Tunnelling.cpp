@@ -4,12 +4,14 @@
 #include <limits>
 
 #include "CK/tst.h"
+#include "numeric/Codata2018.h"
 
 namespace kinetra {
 namespace {
 
 // CODATA 2018, exact values: h c / k_B in cm K.
-constexpr double kSecondRadiationConstantCmK = 6.62607015e-34 * 29979245800.0 / 1.380649e-23;
+constexpr double kSecondRadiationConstantCmK =
+    Codata2018::kPlanckJs * Codata2018::kSpeedOfLightCmPerS / Codata2018::kBoltzmannJPerK;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 }  // namespace

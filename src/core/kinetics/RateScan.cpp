@@ -5,7 +5,7 @@
 
 #include "kinetics/Viscosity.h"
 #include "text/NumberText.h"
-#include "thermo/Codata2018.h"
+#include "numeric/Codata2018.h"
 
 namespace kinetra {
 namespace {

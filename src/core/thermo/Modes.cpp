@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "numeric/Checked.h"
-#include "thermo/Codata2018.h"
+#include "numeric/Codata2018.h"
 
 namespace kinetra {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "numeric/Checked.h"
 #include "text/NumberText.h"
-#include "thermo/Codata2018.h"
+#include "numeric/Codata2018.h"
 #include "thermo/Modes.h"
 
 namespace kinetra {

@@ -1,6 +1,7 @@
 #pragma once
-// The thermochemistry's own constant set, CODATA 2018 (E. Tiesinga et al., Rev. Mod. Phys. 2021,
-// 93, 025010). The run and the Eckart calculator keep their older sets; this one is not shared.
+// The constant set of the thermochemistry, the exact tunnelling and the rate scan: CODATA 2018
+// (E. Tiesinga et al., Rev. Mod. Phys. 2021, 93, 025010). The classic run and the 40-point Eckart
+// calculator keep their older sets, never replaced by this one.
 
 namespace kinetra {
 
