@@ -29,8 +29,7 @@ const PlotRun& s1() {
         load(Role::Product2, "s1_nh3_freq.out");
         request.settings.title = "CH4 + NH2 -> CH3 + NH3";
         const RunOutcome outcome = computeRun(request);
-        const auto names = displayNames(request);
-        return plotRun(*outcome.run, {names[0], names[1], names[2], names[3], names[4]});
+        return plotRun(*outcome.run, speciesNames(displayNames(request)));
     }();
     return run;
 }

@@ -80,13 +80,9 @@ CommandResult runCommand(const RunOptions& options, std::ostream& err) {
 CommandResult plotCommand(const RunOptions& options, const PlotOptions& plot, std::ostream& err) {
     const auto shown = computeShownRun(options, "no picture was written", err);
     if (!shown) return {kExitFailure, {}, {}};
-    const auto names = displayNames(shown->request);
-    const auto name = [&names](Role role) { return names[roleIndex(role)]; };
-    const SpeciesNames speciesNames{name(Role::React1), name(Role::React2),
-                                    name(Role::TransitionState), name(Role::Product1),
-                                    name(Role::Product2)};
     std::string error;
-    if (!writePlot(*shown->outcome.run, speciesNames, plot, &error)) {
+    if (!writePlot(*shown->outcome.run, speciesNames(displayNames(shown->request)), plot,
+                   &error)) {
         err << "error: " << error << "\n";
         return {kExitFailure, {}, {}};
     }

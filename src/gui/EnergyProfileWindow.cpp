@@ -150,10 +150,7 @@ EnergyProfileWindow::EnergyProfileWindow(QWidget* master, RunHistory& history)
 EnergyProfileWindow::~EnergyProfileWindow() { history_.unsubscribe(subscription_); }
 
 void EnergyProfileWindow::addRun(const HistoryEntry& entry) {
-    const auto name = [&entry](Role role) { return entry.names[roleIndex(role)]; };
-    runs_.push_back(plotRun(*entry.run, {name(Role::React1), name(Role::React2),
-                                         name(Role::TransitionState), name(Role::Product1),
-                                         name(Role::Product2)}));
+    runs_.push_back(plotRun(*entry.run, speciesNames(entry.names)));
     const bool latestShown = runChooser->currentIndex() == runChooser->count() - 1;
     const QSignalBlocker blocker(runChooser);
     const int added = static_cast<int>(runs_.size()) - 1;

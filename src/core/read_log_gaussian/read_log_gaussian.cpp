@@ -77,11 +77,8 @@ unsigned firstMarked(Bytes16 v) noexcept {
 constexpr std::size_t kMaxLineBytes = std::size_t{16} << 20;
 constexpr std::size_t kMaxJobs = 100000;
 
+/// The line being split is too long; the reader adds the file name and the line.
 class LineTooLong : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-class TooManyJobs : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -648,7 +645,8 @@ void read_log_gaussian::analizar(const ChunkReader& readChunk) {
             if (!bytes.ascii()) checkUtf8(line);
             if (jobStarts.at(line, bytes)) {
                 if (Estructuras.size() >= kMaxJobs)
-                    throw TooManyJobs("more than 100,000 jobs: no Gaussian output holds so many");
+                    throw ReadError(where(lineCounter) +
+                                    "more than 100,000 jobs: no Gaussian output holds so many");
                 auto estructura = std::make_shared<Estructura>();
                 estructura->add(atributo_extra, atrributos_extra);
                 active.startJob(*estructura);
@@ -669,8 +667,6 @@ void read_log_gaussian::analizar(const ChunkReader& readChunk) {
         throw ReadError(where(lineCounter + 1) + "cannot read: " + error.what());
     } catch (const LineTooLong& error) {
         throw ReadError(where(lineCounter + 1) + error.what());
-    } catch (const TooManyJobs& error) {
-        throw ReadError(where(lineCounter) + error.what());
     }
 }
 

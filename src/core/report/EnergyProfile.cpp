@@ -13,6 +13,10 @@ std::string joined(const std::string& first, const std::string& second) {
 
 }  // namespace
 
+SpeciesNames speciesNames(const std::array<std::string, 5>& names) {
+    return {names[0], names[1], names[2], names[3], names[4]};
+}
+
 EnergyProfile energyProfile(const Ejecucion& run, const SpeciesNames& names) {
     EnergyProfile profile;
     profile.title = run.title;

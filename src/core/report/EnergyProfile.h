@@ -19,6 +19,9 @@ struct SpeciesNames {
     std::string product_2;
 };
 
+/// The names in role order, React-1 to Product-2, as displayNames gives them.
+SpeciesNames speciesNames(const std::array<std::string, 5>& names);
+
 enum class ProfileKind { Gibbs, Enthalpy, Zpe };
 
 struct ProfileSeries {

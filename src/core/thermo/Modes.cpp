@@ -58,14 +58,26 @@ double lowModeWeight(double frequencyPerCm, double cutoffPerCm) {
 }
 
 double grimmeEntropyJPerMolK(double frequencyPerCm, double temperatureK, double cutoffPerCm) {
+    return grimmeEntropyJPerMolK(harmonicModeTerms(frequencyPerCm, temperatureK), frequencyPerCm,
+                                 temperatureK, cutoffPerCm);
+}
+
+double grimmeEntropyJPerMolK(const ModeTerms& harmonic, double frequencyPerCm,
+                             double temperatureK, double cutoffPerCm) {
     const double weight = lowModeWeight(frequencyPerCm, cutoffPerCm);
-    return weight * harmonicModeTerms(frequencyPerCm, temperatureK).entropyJPerMolK +
+    return weight * harmonic.entropyJPerMolK +
            (1.0 - weight) * freeRotorEntropyJPerMolK(frequencyPerCm, temperatureK);
 }
 
 double headGordonEnergyJPerMol(double frequencyPerCm, double temperatureK, double cutoffPerCm) {
+    return headGordonEnergyJPerMol(harmonicModeTerms(frequencyPerCm, temperatureK),
+                                   frequencyPerCm, temperatureK, cutoffPerCm);
+}
+
+double headGordonEnergyJPerMol(const ModeTerms& harmonic, double frequencyPerCm,
+                               double temperatureK, double cutoffPerCm) {
     const double weight = lowModeWeight(frequencyPerCm, cutoffPerCm);
-    return weight * harmonicModeTerms(frequencyPerCm, temperatureK).energyJPerMol +
+    return weight * harmonic.energyJPerMol +
            (1.0 - weight) * 0.5 * C::kGasConstantJPerMolK * temperatureK;
 }
 

@@ -25,10 +25,15 @@ double lowModeWeight(double frequencyPerCm, double cutoffPerCm);
 
 /// Grimme's quasi-RRHO entropy: the damped mix of the harmonic and free-rotor entropies.
 double grimmeEntropyJPerMolK(double frequencyPerCm, double temperatureK, double cutoffPerCm);
+/// The same from the mode's harmonic terms, when the caller has them already.
+double grimmeEntropyJPerMolK(const ModeTerms& harmonic, double frequencyPerCm,
+                             double temperatureK, double cutoffPerCm);
 
 /// Head-Gordon's quasi-harmonic energy (Y.-P. Li, J. Gomes, S. M. Sharada, A. T. Bell,
 /// M. Head-Gordon, J. Phys. Chem. C 2015, 119, 1840): the same damping between the harmonic
 /// energy (zero point included) and the RT/2 of a free rotor.
 double headGordonEnergyJPerMol(double frequencyPerCm, double temperatureK, double cutoffPerCm);
+double headGordonEnergyJPerMol(const ModeTerms& harmonic, double frequencyPerCm,
+                               double temperatureK, double cutoffPerCm);
 
 }  // namespace kinetra

@@ -140,19 +140,21 @@ Vibrations vibrational(const ThermoInput& input, double temperatureK,
         // Truhlar's quasi-harmonic model (R. F. Ribeiro, A. V. Marenich, C. J. Cramer,
         // D. G. Truhlar, J. Phys. Chem. B 2011, 115, 14556): a soft mode counts as one at the
         // cutoff.
-        const bool raised = frequency < cutoff;
-        const ModeTerms atCutoff = raised ? harmonicModeTerms(cutoff, temperatureK) : mode;
+        const bool truhlar = options.entropy == LowModeEntropy::Truhlar ||
+                             options.enthalpy == LowModeEnthalpy::Truhlar;
+        const ModeTerms atCutoff =
+            truhlar && frequency < cutoff ? harmonicModeTerms(cutoff, temperatureK) : mode;
         switch (options.entropy) {
         case LowModeEntropy::Harmonic: sum.qhEntropyJPerMolK += mode.entropyJPerMolK; break;
         case LowModeEntropy::Grimme:
-            sum.qhEntropyJPerMolK += grimmeEntropyJPerMolK(frequency, temperatureK, cutoff);
+            sum.qhEntropyJPerMolK += grimmeEntropyJPerMolK(mode, frequency, temperatureK, cutoff);
             break;
         case LowModeEntropy::Truhlar: sum.qhEntropyJPerMolK += atCutoff.entropyJPerMolK; break;
         }
         switch (options.enthalpy) {
         case LowModeEnthalpy::Harmonic: sum.qhEnergyJPerMol += mode.energyJPerMol; break;
         case LowModeEnthalpy::HeadGordon:
-            sum.qhEnergyJPerMol += headGordonEnergyJPerMol(frequency, temperatureK, cutoff);
+            sum.qhEnergyJPerMol += headGordonEnergyJPerMol(mode, frequency, temperatureK, cutoff);
             break;
         case LowModeEnthalpy::Truhlar: sum.qhEnergyJPerMol += atCutoff.energyJPerMol; break;
         }
