@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A project of 10,000 steps over 2,000 species files (links to the real outputs of three steps
 // in tests/data, in a temporary folder removed at the end), run as a batch on one thread and on
 // every core: wall time, speed-up, peak memory and the share of the steps' time spent reading.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What drawing costs: a window repaint of each picture, the 300 dpi image of both with and
 // without its PNG encoding, and their SVG, for the CH4 + NH2 step. A repaint has to stay well
 // under a frame for resizing to feel smooth.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading large multi-job logs, against grep and wc on the same files.
 //
 //   read_log_bench [FOLDER] [--real_mb=N] [--generated_mb=N] [benchmark flags]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run over 1,000 temperatures on the real step CH4 + NH2 -> CH3 + NH3 (the s1_* files),
 // with the exact Eckart coefficient, and the tunnelling models alone over the same range.
 

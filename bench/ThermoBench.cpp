@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The thermochemistry of one species over 1,000 temperatures, as a temperature scan asks for it:
 // harmonic, and with Grimme's entropy and Head-Gordon's enthalpy on top.
 

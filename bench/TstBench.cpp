@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One Eckart evaluation, one whole run of the worked example with and without its diagnostics,
 // and what its pictures compute.
 

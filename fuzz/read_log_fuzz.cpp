@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary bytes into read_log_gaussian. Beyond crashes and sanitizer reports, every input is
 // read a second time by a plain scan (every line to every active recogniser, no byte
 // prefilter, no chunking) and the two must agree: same structures and text, or same error.

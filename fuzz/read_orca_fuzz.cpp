@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary bytes into readOrca. Beyond crashes and sanitizer reports, some inputs are read a
 // second time behind a padding line, which moves the reader's 64 KiB chunk boundary: both reads
 // must give the same structures, or both fail.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Renders the fixed-size PNG icons from the SVG. The PNGs are committed, so a build needs no SVG
 # renderer; run this (Debian's librsvg2-bin) after changing the SVG.
 set -euo pipefail

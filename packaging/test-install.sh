@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs a built tree under DESTDIR and under another prefix (and, given a .deb, unpacks it with
 # dpkg -x), then checks and runs what landed there from a folder outside the source tree: the
 # installed programs must need nothing from the build or source folders.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The core's folders form layers that point one way: each may include only itself and the
 # folders before it in this list; folders quoted together form one layer and may include each
 # other. Exits 1 naming every include that points upward.

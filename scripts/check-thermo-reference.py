@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks `kinetra-cli thermo` on every Gaussian file of a reference directory: Gaussian's printed
 corrections and sums within 1e-6 hartree at the file's own conditions, and a peer's (GoodVibes
 3.2) corrections within 2e-6 hartree at the file's temperature, 500 K and 1000 K; and on every

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages Kinetra needs to build, test and run. Idempotent: when every
 # package is already there it only asks dpkg and returns at once.
 set -euo pipefail

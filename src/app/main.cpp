@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop program: the main window and the event loop. It reads no argument.
 
 #include <QApplication>

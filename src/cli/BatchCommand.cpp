@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "BatchCommand.h"
 
 #include <CLI/CLI.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // `kinetra-cli batch`: every step of a project file, as a table, CSV or JSON, in project order.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The commands of kinetra-cli. Each returns its exit status and what it prints on standard
 // output; main writes that and checks that it arrived. Exit status: 0 the result was produced

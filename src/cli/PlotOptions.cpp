@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PlotOptions.h"
 
 #include <CLI/CLI.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The command line of `kinetra-cli plot`: the options of `run`, plus where and what to draw.
 

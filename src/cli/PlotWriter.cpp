@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt side of `kinetra-cli plot`, built only with the plot library.
 
 #include <QFile>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "RunJson.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A run as one JSON object for scripts: every input and result, NaN and infinities as null, and
 // the run's findings.

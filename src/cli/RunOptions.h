@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The command line of `kinetra-cli run` (and the run part of `plot`), declared on CLI11, and the
 // run request it makes.

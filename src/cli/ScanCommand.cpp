@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ScanCommand.h"
 
 #include <CLI/CLI.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // `kinetra-cli scan`: rate constants over temperature, with Arrhenius fits, as a table, CSV or
 // JSON.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ThermoCommand.h"
 
 #include <CLI/CLI.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // `kinetra-cli thermo`: one job's thermochemistry at the temperatures asked for.
 

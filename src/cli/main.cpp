@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kinetra-cli: the core's log reader and rate run from the command line, writing the same bytes
 // as the desktop program. The command line is declared on CLI11; this file holds the commands'
 // help, turns every bad command line into exit 2 and checks that standard output was written.

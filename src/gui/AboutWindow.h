@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // help > About: a small non-modal window with a heading and the author's name.
 

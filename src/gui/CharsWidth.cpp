@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CharsWidth.h"
 
 #include <QEvent>

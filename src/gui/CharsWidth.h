@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Control widths given in characters, as the window's layout is written: "10 characters wide".
 

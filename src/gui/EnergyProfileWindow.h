@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // View > Energy profile...: the energy profile and the Eckart tunnelling picture of one run of
 // the session, chosen from a list (the latest by default), with export to PNG or SVG and copy to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One structure input row of the data-entry table: browse for a Gaussian output file, read it on
 // a worker thread behind the wait alert, take one structure, show a number, view or clear it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The edge of every window callback: an error that escapes it goes to the standard error stream
 // with its message, never into Qt's event loop, and the window carries on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // View > Kinetics over temperature...: the species loaded in the main window's rows scanned over
 // a range of temperatures with the chosen tunnelling, low-mode and standard-state treatments: a

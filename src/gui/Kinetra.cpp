@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Kinetra.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main window: run title, the five structure input rows, the run options, the run button,
 // the two results panels and the run history. Names follow docs/glossary.md.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sections of the main window. Sections and blocks laid out in a grid take the size of their
 // grid; the others keep a fixed size and hold controls at fixed points. Grids have no spacing of
 // their own and centre each control in its cell; margins are added only where they are wanted.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "LinkedScrollBar.h"
 
 #include <QAbstractScrollArea>

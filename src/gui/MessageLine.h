@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one-line message under the main window's layout: what the last action (a run, a file
 // read, a save) had to say, so that nothing fails on screen without a word and no dialog is

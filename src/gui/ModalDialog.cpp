@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ModalDialog.h"
 
 #include "CharsWidth.h"

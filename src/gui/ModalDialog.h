@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The small modal dialog that the wait alert and the structure chooser are built on: a body, a
 // button box below it, and an apply step that the OK action runs before closing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "NoteLabel.h"
 
 #include <QPainter>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A multi-line note under the results panels. Its lines follow each other at the font's height,
 // without the extra leading a QLabel puts between lines, so the notes fit above the window's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ProjectSession.h"
 
 #include <QAbstractButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // File > Save project... and Open project...: the main window's rows and options as a one-step
 // project file (docs/project-format.md), and a project's first step back into the window,

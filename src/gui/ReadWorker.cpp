@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ReadWorker.h"
 
 #include <thread>

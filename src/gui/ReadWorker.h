@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The read of one Gaussian output file on a worker thread. The worker runs the reader and
 // nothing else; it hands over one result, the reader or the exception, into state it shares

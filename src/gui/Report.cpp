@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File > Save: every run of the history, oldest first, in one report file.
 
 #include <QFile>

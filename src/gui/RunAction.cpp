@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run button: the window's inputs as a run request, run by the core; a run that is produced
 // is shown and kept, and the message line says what the run's findings say.
 

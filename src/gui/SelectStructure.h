@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The structure chooser: a modal dialog listing the structures of one file by job title, with
 // "view" to look at the structure the current choice designates. Return anywhere is OK; Escape

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's look: themed controls follow the "winxpblue" style sheet; plain controls keep
 // Qt's default look. A widget is themed by marking it, so one application style sheet serves all.

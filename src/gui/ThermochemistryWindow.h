@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // View > Species thermochemistry...: the thermochemistry of one loaded row's job at the
 // temperatures, pressure, low-mode treatment and frequency scale asked for, beside what the job

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ViewStructure.h"
 
 #include <QFontDatabase>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The structure viewer: a window with the text form of one structure, unwrapped, scrolled both
 // ways. It is its own window: a child window of `master` that closes with it, or a top-level

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "WaitAlert.h"
 
 #include <QBoxLayout>

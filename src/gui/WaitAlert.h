@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The wait alert: a modal message whose OK button becomes usable after a countdown of ticks
 // 2000 ms apart. Return is OK and Escape is cancel at any time, even while OK is disabled.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Arrhenius picture: on the left ln k against 1000/T, the scan's points over the Arrhenius and
 // modified Arrhenius fits, with a legend where the points leave room; on the right kappa against
 // T, on a log scale once it spans more than a decade.

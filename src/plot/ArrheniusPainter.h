@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The Arrhenius picture of a rate scan: ln k against 1000/T with the scan's points and both fits,
 // and the tunnelling coefficient against T beside it. Drawn in logical pixels at 96 dpi and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where the Eckart picture's parts go: the two panels sharing one energy axis, the column with
 // the calculator's numbers and the legend, and the maps from values to pixels. Internal to the

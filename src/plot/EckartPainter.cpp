@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Eckart tunnelling picture: the barrier V(s) on the left and, on the right, the transmission
 // probability and the Boltzmann-weighted integrand against the same energy axis, with the
 // calculator's numbers in a column beside them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PlotDrawing.h"
 
 #include <QFontMetricsF>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What both pictures draw with: fonts sized to the area, text placed by an anchor and logged with
 // its box, a white halo behind labels that cross lines, nice 1-2-5 ticks and value-to-pixel maps.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The two pictures' painters, each filling the area it is given. Internal to the plot library.
 

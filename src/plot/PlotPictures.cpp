@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PlotPictures.h"
 
 #include <QPainter>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Drawing a run's two pictures (energy profile, Eckart tunnelling) with QPainter, and writing
 // them as PNG (300 dpi) or SVG. Shared by the desktop window and kinetra-cli; needs QtGui only.

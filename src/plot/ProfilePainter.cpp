@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The energy profile: three columns (reactants, transition state, products), one short level
 // per series in each, joined by dashed lines, with value labels above the levels and the
 // species' names under the lowest level of each column.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kinetra-cli batch end to end: each step's numbers are those `run` prints for it, the output is
 // the same on one thread or four, a failing step leaves the others complete with exit 1, shards
 // add up to the whole, and a project's mistakes are listed at their line and column.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Running kinetra-cli from the tests: the fixtures' paths, and one run with its exit status,
 // standard output and standard error.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kinetra-cli end to end: the bytes it prints must be those the core's text functions give, the
 // run's findings must reach standard error (and --json), and its exit status must tell a result
 // (0) from a failed read, run or write (1) and a bad command line (2).

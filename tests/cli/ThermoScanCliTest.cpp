@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kinetra-cli thermo and scan end to end: thermo's H and G must be those Gaussian (or ORCA) printed
 // for the same job, and move by hand-computed amounts with the standard state and the energy's
 // source; scan's numbers must agree with the classic run, with the tunnelling formulas and with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Shared by the main window's tests: fixture paths, browsing a file into a row as the user
 // would, the five S1 files (CH4 + NH2 -> CH3 + NH3), what a window shows, and std::cerr.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Drives modal windows in tests: polls QApplication::activeModalWidget() and hands each new
 // modal window, once it is the active window, to a handler that closes it. The wait alert

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Checks shared by the picture windows' tests: no text leaves a view, an export is SVG.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // help > About: each choice opens a new non-modal About window; "Close" closes only its own.
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // View > Energy profile...: the menu entry, the window with no run and with runs, the run list
 // following the session, nothing clipped at the smallest size, export and copy.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The structure input row: activation, the browse flow through its four end states, the wait
 // alert loop around a slow read and its cancelling, what is not a regular file, clear, view and
 // the value box.

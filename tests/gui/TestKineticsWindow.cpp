@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // View > Kinetics over temperature...: the menu entry, the scan of S1 against the classic run, the
 // controls and the main window's rows and boxes recomputing it, what cannot be computed said on
 // the message line, CSV and picture export, and the rendered window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window: its defaults, where its sections sit, the row commands, the read-only
 // results panels with their linked bars, the diffusion toggle and the end of the event loop.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message line under the main window: what the last run, file read or save had to say, red
 // for errors and amber for warnings with the words "Error:" / "Warning:", the whole list on hover
 // and on click, kept until the next action; the window grows by the line and nothing else moves.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File > Save project... and Open project...: a saved window opens into another as it was, a
 // project with mistakes or an unreadable job changes nothing and says why, and a file dropped
 // on a row loads as Browse does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File > Save: the report holds every run, oldest first, byte for byte; cancel writes nothing;
 // a failed save is reported on standard error and the message line and leaves an earlier file
 // whole; links and permissions are kept.

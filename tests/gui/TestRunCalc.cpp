@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run button on the S1 reaction set (CH4 + NH2 -> CH3 + NH3): what reaches the panels, the
 // history and the Tunneling box, and that a failing run changes none of them.
 

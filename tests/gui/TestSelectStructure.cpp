@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The structure chooser: its entries, the choice index behind OK and "view", and its keys.
 
 #include <QComboBox>

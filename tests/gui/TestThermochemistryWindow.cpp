@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // View > Species thermochemistry...: the menu entry, the list of loaded rows, the numbers
 // against what Gaussian printed and against hand values, input errors on the message line,
 // copy and CSV export, and a look at the window.

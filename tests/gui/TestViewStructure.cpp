@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The structure viewer: exactly the text form, its window, its linked scrollbar, its lifetime.
 
 #include <QPlainTextEdit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wait alert: its countdown, its keys, and ticks that fall due after it has closed.
 
 #include <QElapsedTimer>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pictures drawn from a run: the levels are the run's own numbers, every text stays inside
 // its picture and clear of the others at any size a window or an export uses, and the files
 // written are whole PNG (300 dpi) and SVG pictures, or nothing at all.

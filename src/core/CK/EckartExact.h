@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The unsymmetrical Eckart barrier (C. Eckart, Phys. Rev. 1930, 35, 1303) and its tunnelling
 // coefficient as H. S. Johnston and J. Heicklen average it (J. Phys. Chem. 1962, 66, 532),

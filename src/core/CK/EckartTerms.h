@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The Eckart transmission in the calculator's reduced units (energies in kT, counted from the
 // barrier top), shared by the coefficient's quadrature and the pictures drawn of it.

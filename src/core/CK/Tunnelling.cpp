@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CK/Tunnelling.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The tunnelling corrections a rate can take: the exact Eckart coefficient, the classic 40-point
 // calculator, Wigner's leading term, or none.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Eckart tunnelling transmission coefficient from a 40-point Gauss-Legendre quadrature.
 

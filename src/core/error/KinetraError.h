@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The root of the system's own errors. Each failure a caller may want to tell apart has a named
 // type below it (ReadError, NumericFault, exception_tunnel, WriteError ...); the message is the

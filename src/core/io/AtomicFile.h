@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one way the program writes a file: the whole content goes to a temporary file beside the
 // target, is flushed and checked, and only then renamed over the target, so a failed write

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a path names, before anything reads it: a FIFO or a device may block a read for ever,
 // and a folder holds no job.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kinetics/Diagnostics.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What is wrong with a run's inputs or results, in words a chemist can act on. A finding never
 // changes a number or a text of the run; it only says what the numbers cannot be trusted for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One rate calculation: five structures and the options in, energies and the rate constant out.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kinetics/RateScan.h"
 
 #include <cmath>

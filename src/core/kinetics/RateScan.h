@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Rate constants over temperature: at each T the engine's thermochemistry of every species gives
 // the activation and reaction energies, a tunnelling model gives kappa, transition-state theory

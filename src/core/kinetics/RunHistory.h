@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The session's runs, oldest first, each with the request it was built from, the names of its
 // species and its findings. Windows observe it instead of keeping copies of their own.

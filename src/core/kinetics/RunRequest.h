@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a run is made of, in one value shared by the desktop program, kinetra-cli, the tests and
 // the benchmarks: the species of the five roles, each with the file and job it came from, and

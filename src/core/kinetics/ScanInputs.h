@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The species of a rate scan from the jobs that hold them: each role's thermochemistry inputs
 // from its frequency job, the electronic energy from another job where one is given, and the

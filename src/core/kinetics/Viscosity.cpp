@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kinetics/Viscosity.h"
 
 #include <cmath>

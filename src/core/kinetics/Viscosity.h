@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Solvent viscosity at a temperature: water from a correlation, the other solvents from the
 // run's table.

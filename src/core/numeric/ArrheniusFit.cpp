@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "numeric/ArrheniusFit.h"
 
 #include <algorithm>

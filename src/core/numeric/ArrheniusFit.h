@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Arrhenius and modified Arrhenius fits of rate constants over temperature, by linear least
 // squares on ln k. Gas constant: CODATA 2018.

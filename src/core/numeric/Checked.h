@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Checked elementary operations: a division by exactly zero, a domain fault and an overflow
 // each throw their own type; NaN passes through every check without error.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The constant set of the thermochemistry, the exact tunnelling and the rate scan: CODATA 2018
 // (E. Tiesinga et al., Rev. Mod. Phys. 2021, 93, 025010). The classic run and the 40-point Eckart

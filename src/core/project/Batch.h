@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every step of a project, or a chosen few, run on a pool of threads: each output file read
 // once however many steps use it, and let go when no step left needs it. A step without

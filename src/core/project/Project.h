@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A project file: named species, each a job of an output file, and named reaction steps built
 // from them, with run options for all steps and for each. TOML; docs/project-format.md gives

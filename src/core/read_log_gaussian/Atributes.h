@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The nineteen recognisers of Gaussian output. Each overrides revision_condition, Definir and
 // the text form; getValue gives the value in the recogniser's own kind. Each keeps

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "read_log_gaussian/Atributo.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The recogniser family: each recogniser watches the lines of one Gaussian job and takes one
 // value out of them. Names follow docs/glossary.md.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "read_log_gaussian/Estructura.h"
 
 #include "read_orca/OrcaPrinted.h"

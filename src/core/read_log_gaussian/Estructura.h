@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One Gaussian job: the nineteen recognisers under fixed field names, in the order in which
 // every line is offered to them.

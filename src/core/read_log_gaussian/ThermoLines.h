@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a job printed for its thermochemistry, read beside the nineteen recognisers: the
 // harmonic frequencies, the thermochemistry block (conditions, mass, rotation, Gaussian's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reads a Gaussian output file once, front to back, and builds one Estructura per job.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Rotation from a geometry, for ORCA 4.0, which prints no rotational constants: the principal
 // moments of inertia and the rotational constants they give.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "read_orca/OrcaLines.h"
 
 #include "text/Utf8.h"

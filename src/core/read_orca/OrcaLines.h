@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The recognisers of one ORCA job: each watches the lines of one marker and keeps what they
 // print in the job's OrcaJobLines. Lines come without their line end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What an ORCA job printed in its thermochemistry, as printed, beside the values the run reads:
 // the energies in Eh, the entropies as ORCA lists them (T*S, Eh), the version and its end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One entry for every output file: finds which program wrote it and hands it to that reader.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "read_orca/ReadOrca.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reads an ORCA output file once, front to back, and builds one Estructura per job: a plain
 // run is one job, a compound job one per step, a "$new_job" file one per "JOB NUMBER".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The Eckart barrier behind a run's tunnelling coefficient, in the units a chemist plots:
 // energies in kcal/mol above the reactants' ZPE-corrected level, the reaction coordinate

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "report/EnergyProfile.h"
 
 #include "kinetics/Ejecucion.h"

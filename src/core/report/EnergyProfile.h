@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The three energy profiles of a run (Gibbs at 1 M, enthalpy, ZPE-corrected energy): reactants
 // at 0, the transition state and the products at the run's own values, with the species' names.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "report/PlotText.h"
 
 #include <algorithm>

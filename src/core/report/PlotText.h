@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The number texts the pictures write: energies and ticks with a fixed count of decimals.
 

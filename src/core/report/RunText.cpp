@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "report/RunText.h"
 
 #include "text/NumberText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The texts of one run: its block in the report file and its blocks in the two results panels.
 

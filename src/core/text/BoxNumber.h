@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How the run button reads a number box: empty is 0.0; otherwise a decimal number with optional
 // surrounding white space, sign and exponent, or nan / inf / infinity in any letter case.

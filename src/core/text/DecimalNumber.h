@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reading decimal text as a double, shared by the log reader's number matches and the number
 // boxes: correct rounding, and a magnitude outside the double range is no error.

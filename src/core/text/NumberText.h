@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The number-to-text rules: every number the program writes (text forms, panels, value boxes,
 // the report) goes through these, so the desktop program and kinetra-cli write the same bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The temperatures a user types: "A:B:STEP" (from A by STEP up to B, B included when reached)
 // or "T1,T2,...". Shared by the command line, the windows and project files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one check of UTF-8 the readers make on the texts they keep.
 

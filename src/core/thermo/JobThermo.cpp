@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "thermo/JobThermo.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // From what a job printed to what the thermochemistry engine takes: the frequencies of the last
 // analysis, the block's conditions, mass and rotation, the multiplicity and the electronic

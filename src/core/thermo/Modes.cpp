@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "thermo/Modes.h"
 
 #include <cmath>

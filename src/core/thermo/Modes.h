@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One vibrational mode: its harmonic-oscillator terms and the low-mode treatments that replace
 // them below a cutoff. Frequencies in cm^-1, already scaled; energies per mole, SI units.

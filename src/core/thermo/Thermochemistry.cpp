@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "thermo/Thermochemistry.h"
 
 #include <cmath>

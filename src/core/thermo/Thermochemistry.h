@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Ideal-gas, rigid-rotor, harmonic-oscillator thermochemistry computed as Gaussian computes it
 // (J. W. Ochterski, "Thermochemistry in Gaussian", Gaussian Inc., 2000), at any temperature and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CK/EckartExact.h"
 
 #include <gtest/gtest.h>

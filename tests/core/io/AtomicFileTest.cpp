@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one file writer: whole or not at all, links followed, permissions kept, reasons named.
 
 #include <gtest/gtest.h>

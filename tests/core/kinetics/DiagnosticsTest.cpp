@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The findings of a run: each on the smallest job that shows it, none on the real steps that
 // are sound, and never a change to the run's numbers.
 

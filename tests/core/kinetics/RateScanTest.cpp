@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run over temperature: the classic run's numbers at its own temperature, the standard
 // state's effect, the tunnelling models and the findings on real steps.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run request: which job a file gives, the names species go by, and the run it builds.
 
 #include <gtest/gtest.h>

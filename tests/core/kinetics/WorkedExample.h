@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Structures of the worked example: two reactants, a transition state and two products, as the
 // reader would leave them, built by setting the recognisers' fields.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "numeric/Checked.h"
 
 #include <gtest/gtest.h>

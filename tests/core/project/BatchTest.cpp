@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The batch: results in project order whatever the threads, each file read once and let go,
 // a failing step failing alone, shards that add up to the whole, and a scan that agrees with
 // the thermochemistry the programs printed.

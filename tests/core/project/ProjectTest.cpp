@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Project files: every mistake reported at its place and all at once, paths relative to the
 // project file, the real example, and the writer's round trip.
 

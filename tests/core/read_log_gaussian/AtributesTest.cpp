@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The nineteen Gaussian recognisers, each fed the lines it watches under the scan contract.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyword recogniser and the accessors every number recogniser shares.
 
 #include <gtest/gtest.h>

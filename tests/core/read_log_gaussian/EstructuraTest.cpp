@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A structure: its recognisers in order, its text form, the eigenvalue layout and `add`.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the reader refuses before it fills memory or blocks: a line no output has, more jobs than
 // any output holds, and paths that are not regular files.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The number pattern: the hand-written scanner against std::regex, and reading a match as a
 // decimal number.
 

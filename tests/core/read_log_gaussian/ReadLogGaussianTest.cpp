@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The log reader: job split, line ends, UTF-8, errors, the two job-start and SCF mends, extras.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Helpers shared by the reader's tests: fixture paths, reading from bytes, temporary files.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Real Gaussian outputs: the values the reader finds against those taken from the files by
 // hand, and the byte prefilter against a plain scan that offers every line.
 

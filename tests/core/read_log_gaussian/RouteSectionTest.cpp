@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The route section read beside the nineteen recognisers: any "#", wrapped lines joined, and
 // no trace in the structure's text form.
 

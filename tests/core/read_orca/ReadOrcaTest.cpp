@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ORCA reader against real outputs of versions 4.0 to 6.1 and small synthetic files. Every
 // expected number is copied from the line the file printed.
 

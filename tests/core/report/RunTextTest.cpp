@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "report/RunText.h"
 
 #include <gtest/gtest.h>

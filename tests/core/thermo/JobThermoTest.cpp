@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the thermochemistry's inputs from Gaussian jobs: the real files of tests/data against
 // the values copied from them by hand (ThermoCases.h), files where Gaussian printed less than
 // usual, and small synthetic jobs, named as such, for what no file here shows.

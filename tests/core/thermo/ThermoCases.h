@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Real cases for the thermochemistry: what each Gaussian file under tests/data gives the engine,
 // copied from the file's own lines (found with grep), and what Gaussian and a peer computed from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Closes a top-level X window the way a window manager does: waits until a viewable window
 // with the given title exists, then sends it WM_PROTOCOLS / WM_DELETE_WINDOW.
 // Usage: close_window TITLE TIMEOUT_SECONDS. Exit status 0 once the message is sent.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The real program on a virtual X server: its main window must be shown, and closing it as a
 # window manager would must end the program with exit status 0. It reads no argument: a Qt
 # option naming a platform that does not exist must change nothing (Qt itself would abort).
