@@ -293,14 +293,17 @@ void ThermochemistryBlock::take(std::string_view line) {
 // --- ElectronicEnergies -----------------------------------------------------------------------
 
 bool ElectronicEnergies::revision_condition(std::string_view line, const Estructura& actual) {
+    if (!contains(line, "=")) return false;  // as neededBytes tells the reader
     if (!routeKnown_ && kRouteKnown.in(line)) {
         routeKnown_ = true;
         // The post-SCF total energies share their line with " E2": one pair finds both kinds.
         alternativePair = routeNeeds(actual).postScf ? BytePair{'E', '2'} : BytePair{};
         return false;
     }
-    return contains(line, "SCF Done:") ||
-           (routeKnown_ && (contains(line, ") =") || contains(line, "EUMP")));
+    if (contains(line, "SCF Done:")) return true;
+    // Only the lines the pair " E2" brings, as the reader offers no others.
+    return routeKnown_ && !alternativePair.none() && contains(line, "E2") &&
+           (contains(line, ") =") || contains(line, "EUMP"));
 }
 
 void ElectronicEnergies::Definir(std::string_view line) {
@@ -387,9 +390,9 @@ bool OniomEnergy::revision_condition(std::string_view line, const Estructura& ac
 void OniomEnergy::Definir(std::string_view line) {
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) return;
-    const double value = firstNumberIn(line.substr(equals + 1));
-    if (std::isfinite(value)) {
-        this->value = value;
+    const double energy = firstNumberIn(line.substr(equals + 1));
+    if (std::isfinite(energy)) {
+        value = energy;
         _Found = true;
     }
 }

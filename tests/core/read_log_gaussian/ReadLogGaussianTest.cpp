@@ -185,6 +185,31 @@ TEST(ReadLogGaussian, markersCutByTheChunkEndReadAsThePlainScanReadsThem) {
     }
 }
 
+// The post-SCF energies come on the lines " E2" starts; a line with ") =" but no " E2", any such
+// line in a plain DFT job, and an "SCF Done:" line without its "=" are brought to no recogniser,
+// and the plain scan must take them nowhere either (found by fuzzing: an SCF line broken after
+// "E(UB").
+TEST(ReadLogGaussian, postScfEnergyLinesAreTheOnesTheirBytePairBrings) {
+    const std::string energies = " SCF Done:  E(UB\n"
+                                 "+HF-LYP) =  -79.1826968253     A.U. after   13 cycles\n"
+                                 " E2 =    -0.2345678901D+00 EUMP2 =    -0.79417264715D+02\n"
+                                 " Sum (x) =  1.0\n"
+                                 " Normal termination of Gaussian 16\n";
+    for (const std::string route : {" # mp2/6-31g(d)\n", " # b3lyp/6-31g(d)\n"}) {
+        SCOPED_TRACE(route);
+        const std::string bytes = " Initial command:\n ----------\n" + route +
+                                  " ----------\n Charge =  0 Multiplicity = 2\n" + energies;
+        const auto reader = readBytes(bytes);
+        const auto plain = testing::plainScan(bytes);
+        ASSERT_EQ(reader.Estructuras.size(), 1u);
+        ASSERT_EQ(plain.size(), 1u);
+        EXPECT_EQ(testing::describe(*reader.Estructuras[0]), testing::describe(*plain[0]));
+        const bool mp2 = route.find("mp2") != std::string::npos;
+        EXPECT_EQ(reader.Estructuras[0]->energies._LineNum,
+                  mp2 ? std::optional<long long>{8} : std::nullopt);
+    }
+}
+
 TEST(ReadLogGaussian, aFailureInALaterJobFailsTheWholeReadWithItsLine) {
     const std::string text = kJob + kJob + " Sum of electronic and zero-point Energies= ???\n";
     const TempFile file(text);

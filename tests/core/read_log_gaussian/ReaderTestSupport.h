@@ -82,22 +82,26 @@ inline std::vector<std::unique_ptr<Estructura>> plainScan(const std::string& byt
             jobs.push_back(std::make_unique<Estructura>());
         }
         if (jobs.empty()) continue;
-        for (AtributoGeneric* atributo : jobs.back()->Atributos) {
-            if (atributo->active() && atributo->revision_condition(line, *jobs.back())) {
-                atributo->Definir(line);
-                atributo->set_line_num(number);
+        for (auto* recognisers : {&jobs.back()->Atributos, &jobs.back()->sideRecognisers}) {
+            for (AtributoGeneric* atributo : *recognisers) {
+                if (atributo->active() && atributo->revision_condition(line, *jobs.back())) {
+                    atributo->Definir(line);
+                    atributo->set_line_num(number);
+                }
             }
         }
     }
     return jobs;
 }
 
-/// Each job's text form with every recogniser's line number and whether it is active.
+/// Each job's text form with every recogniser's line number and whether it is active, the
+/// side recognisers' included.
 inline std::string describe(const Estructura& job) {
     std::string out = job.text();
-    for (const AtributoGeneric* atributo : job.Atributos)
-        out += (atributo->_LineNum ? std::to_string(*atributo->_LineNum) : "-") +
-               (atributo->_Active ? "a " : "i ");
+    for (const auto* recognisers : {&job.Atributos, &job.sideRecognisers})
+        for (const AtributoGeneric* atributo : *recognisers)
+            out += (atributo->_LineNum ? std::to_string(*atributo->_LineNum) : "-") +
+                   (atributo->_Active ? "a " : "i ");
     return out;
 }
 
