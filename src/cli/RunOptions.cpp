@@ -28,9 +28,9 @@ constexpr SpeciesOption kSpeciesOptions[] = {
 };
 
 // A number as the window's boxes read it; CLI11 reports the error as "--radius1: Not a number".
-void addNumberOption(CLI::App& command, const std::string& name, double& value,
-                     const std::string& description, const std::string& group) {
-    command
+CLI::Option* addNumberOption(CLI::App& command, const std::string& name, double& value,
+                             const std::string& description) {
+    return command
         .add_option_function<std::string>(
             name,
             [name, &value](const std::string& text) {
@@ -41,8 +41,7 @@ void addNumberOption(CLI::App& command, const std::string& name, double& value,
                 }
             },
             description)
-        ->type_name("X")
-        ->group(group);
+        ->type_name("X");
 }
 
 void addSpeciesOptions(CLI::App& command, RunOptions& options) {
@@ -70,13 +69,17 @@ void addSettingOptions(CLI::App& command, RunSettings& settings) {
         ->type_name("NAME")
         ->group(group);
     addNumberOption(command, "--radius1", settings.radius1,
-                    "React-1's radius in Angstrom (default 0)", group);
+                    "React-1's radius in Angstrom (default 0)")
+        ->group(group);
     addNumberOption(command, "--radius2", settings.radius2,
-                    "React-2's radius in Angstrom (default 0)", group);
+                    "React-2's radius in Angstrom (default 0)")
+        ->group(group);
     addNumberOption(command, "--distance", settings.distance,
-                    "Reaction distance in Angstrom (default 0)", group);
+                    "Reaction distance in Angstrom (default 0)")
+        ->group(group);
     addNumberOption(command, "--degeneracy", settings.degeneracy,
-                    "Reaction path degeneracy (default 1)", group);
+                    "Reaction path degeneracy (default 1)")
+        ->group(group);
     command.add_flag("--print-data", settings.printData, "The report prints the run's input data")
         ->group(group);
 }

@@ -163,9 +163,14 @@ void checkValues(const CLI::App& command, const std::vector<std::string>& args) 
         if (!seen.insert(name).second) throw UsageError{name + " is given more than once"};
         if (name.size() != arg.size()) continue;  // --title=VALUE
         if (i + 1 < args.size() && args[i + 1].rfind("--", 0) == 0) {
-            throw UsageError{name + " needs a value, not the option " + args[i + 1] +
-                             "; a value that starts with -- is written " + name + "=" +
-                             args[i + 1]};
+            std::string message = name;
+            message += " needs a value, not the option ";
+            message += args[i + 1];
+            message += "; a value that starts with -- is written ";
+            message += name;
+            message += '=';
+            message += args[i + 1];
+            throw UsageError{message};
         }
         ++i;
     }
@@ -191,7 +196,7 @@ std::string parseErrorMessage(const CLI::ParseError& e, const CLI::App& app,
     if (chosenCommand(app) != nullptr || dynamic_cast<const CLI::RequiredError*>(&e) == nullptr)
         return e.what();
     if (args.empty()) return "a command is required: structures, run, plot, thermo, scan or batch";
-    if (args.front().rfind("-", 0) == 0)
+    if (args.front().rfind('-', 0) == 0)
         return "unknown option '" + args.front() +
                "'; the command comes first: structures, run, plot, thermo, scan or batch";
     return "unknown command '" + args.front() +

@@ -148,7 +148,7 @@ void EntradaDato::openFile(const QString& chosen) {
     Archlog.reset();
 
     const std::string path = QFile::encodeName(filename).toStdString();
-    if (const std::string refusal = notRegularFile(path, filename.toStdString()); !refusal.empty()) {
+    if (const std::string refusal = notRegularFile(path); !refusal.empty()) {
         std::cerr << refusal << '\n';
         endUnread(refusal);
         return;

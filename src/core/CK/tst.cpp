@@ -30,8 +30,13 @@ constexpr double seedCos(double x) {
     return sum;
 }
 
+struct LegendreAt {
+    double value;
+    double slope;
+};
+
 // P_40(x) and its derivative, by the three-term recurrence.
-constexpr void legendre(double x, double& value, double& slope) {
+constexpr LegendreAt legendre(double x) {
     double previous = 1.0;
     double current = x;
     for (int k = 2; k <= kNodes; ++k) {
@@ -39,8 +44,7 @@ constexpr void legendre(double x, double& value, double& slope) {
         previous = current;
         current = next;
     }
-    value = current;
-    slope = kNodes * (x * current - previous) / (x * x - 1.0);
+    return {current, kNodes * (x * current - previous) / (x * x - 1.0)};
 }
 
 // The rule is used as printed in the tables, at seven decimals: n / 10^7 is the double nearest
@@ -57,15 +61,13 @@ constexpr QuadratureTable makeTable() {
     QuadratureTable table;
     for (int i = 1; i <= kNodes / 2; ++i) {
         double x = seedCos(kPi * (i - 0.25) / (kNodes + 0.5));
-        double value = 0.0;
-        double slope = 0.0;
         for (int iteration = 0; iteration < 100; ++iteration) {
-            legendre(x, value, slope);
-            const double step = value / slope;
+            const LegendreAt p = legendre(x);
+            const double step = p.value / p.slope;
             x -= step;
             if (step == 0.0 || (step < 1e-17 && step > -1e-17)) break;
         }
-        legendre(x, value, slope);
+        const double slope = legendre(x).slope;
         const double weight = roundToSevenDecimals(2.0 / ((1.0 - x * x) * slope * slope));
         const double node = roundToSevenDecimals(x);
         table.nodes[i - 1] = -node;

@@ -5,7 +5,7 @@
 
 namespace kinetra {
 
-std::string notRegularFile(const std::string& path, const std::string& shown) {
+std::string notRegularFile(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
@@ -15,7 +15,7 @@ std::string notRegularFile(const std::string& path, const std::string& shown) {
                        : fs::is_block_file(status) || fs::is_character_file(status) ? "a device"
                        : fs::is_socket(status)                                      ? "a socket"
                                                                                     : "something else";
-    return shown + " is not a regular file (it is " + kind + "): choose a Gaussian output file";
+    return path + " is not a regular file (it is " + kind + "): choose a Gaussian output file";
 }
 
 }  // namespace kinetra

@@ -8,7 +8,7 @@
 namespace kinetra {
 
 /// "" for a regular file or a path that does not exist (the read names that itself); otherwise
-/// "`shown` is not a regular file (it is a FIFO): choose a Gaussian output file".
-std::string notRegularFile(const std::string& path, const std::string& shown);
+/// "`path` is not a regular file (it is a FIFO): choose a Gaussian output file".
+std::string notRegularFile(const std::string& path);
 
 }  // namespace kinetra

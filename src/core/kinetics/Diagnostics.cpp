@@ -275,6 +275,7 @@ void levels(const RunRequest& request, std::vector<Finding>& out) {
                  level.basis != found.front().second.basis;
     if (!differ) return;
     std::vector<std::string> seen;
+    seen.reserve(found.size());
     for (const auto& [role, level] : found)
         seen.push_back(std::string(roleLabel(role)) + " " + levelText(level));
     out.push_back(finding(Severity::Warning, "level-of-theory", std::nullopt, nullptr,

@@ -59,12 +59,16 @@ double diffusionLimited(const Ejecucion& run, double rateCte) {
 
 }  // namespace
 
-// The parameters keep the header's meaning under names that do not hide the fields.
+// The parameters keep the header's meaning under names that do not hide the fields. Their
+// kinds and order are the run's fixed interface, which every caller and test builds runs with,
+// so the neighbouring numbers stay plain doubles.
+// NOLINTBEGIN(bugprone-easily-swappable-parameters)
 Ejecucion::Ejecucion(std::string runTitle, EstructuraPtr react1, EstructuraPtr react2,
                      EstructuraPtr transitionState, EstructuraPtr product1,
                      EstructuraPtr product2, bool withCage, bool withDiffusion,
                      std::string solventName, double radius1, double radius2, double distance,
                      double degen, bool print_data) {
+    // NOLINTEND(bugprone-easily-swappable-parameters)
     if (!transitionState) throw exception_tunnel(kMissingTransitionState);
     pathway = runTitle;
     title = std::move(runTitle);

@@ -103,9 +103,14 @@ double transitionStateRate(const ScanRequest& request, const ScanPoint& point, i
 // Stokes-Einstein diffusion coefficients D = k_B T / (6 pi eta r), the Smoluchowski encounter
 // rate k_D = 4 pi (D_A + D_B) R N_A, and the Collins-Kimball combination k_D k / (k_D + k)
 // (F. C. Collins and G. E. Kimball, J. Colloid Sci. 1949, 4, 425). M^-1 s^-1.
-double diffusionLimitedRate(const ScanDiffusion& diffusion, double viscosityPaS, double T,
-                            double k) {
-    const double stokes = C::kBoltzmannJPerK * T / (6.0 * C::kPi * viscosityPaS);
+struct Solution {
+    double viscosityPaS;
+    double temperatureK;
+};
+
+double diffusionLimitedRate(const ScanDiffusion& diffusion, Solution solution, double k) {
+    const double stokes =
+        C::kBoltzmannJPerK * solution.temperatureK / (6.0 * C::kPi * solution.viscosityPaS);
     const double diffusionSum = stokes / (diffusion.radius1Angstrom * kMetresPerAngstrom) +
                                 stokes / (diffusion.radius2Angstrom * kMetresPerAngstrom);
     const double encounter = 4.0 * C::kPi * diffusionSum *
@@ -237,7 +242,8 @@ ScanPoint scanPoint(const ScanRequest& request, double T, std::optional<std::str
         const double viscosity = diffusion.viscosityPaS
                                      ? *diffusion.viscosityPaS
                                      : solventViscosityAt(diffusion.solvent, T);
-        point.k = diffusionLimitedRate(diffusion, viscosity, T, point.k);
+        point.k = diffusionLimitedRate(diffusion, {.viscosityPaS = viscosity, .temperatureK = T},
+                                       point.k);
     }
     return point;
 }

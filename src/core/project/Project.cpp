@@ -330,7 +330,7 @@ std::optional<TunnellingModel> tunnelling(Checker& check, const toml::table& tab
 }
 
 std::optional<std::string> solvent(Checker& check, const toml::table& table) {
-    const auto text = check.string(table, "solvent");
+    auto text = check.string(table, "solvent");
     if (!text) return std::nullopt;
     if (std::find(kSolventNames.begin(), kSolventNames.end(), *text) != kSolventNames.end())
         return text;

@@ -33,19 +33,6 @@ std::size_t matchLengthAt(std::string_view line, std::size_t pos) noexcept {
     return end == 0 ? 0 : end - pos;
 }
 
-// "digits[.digits][e digits]" without a sign; `match` names it in errors.
-double readUnsignedDecimal(std::string_view body, std::string_view match, std::string_view line) {
-    const std::string_view mantissa = body.substr(0, body.find('e'));
-    if (mantissa.find_first_of("0123456789") == std::string_view::npos)
-        throw RecogniserError("\"" + std::string(match) +
-                              "\" has no digit before its exponent, in line " + quotedLine(line));
-    const std::optional<double> value = nearestDouble(body);
-    if (!value)
-        throw RecogniserError("\"" + std::string(match) + "\" is not a decimal number, in line " +
-                              quotedLine(line));
-    return *value;
-}
-
 }  // namespace
 
 std::string quotedLine(std::string_view line) {
@@ -96,11 +83,19 @@ double Atributo::num_extract(std::string_view line) {
         throw RecogniserError("\"" + std::string(match) +
                               "\" is not a decimal number (d is no exponent), in line " +
                               quotedLine(line));
+    // "digits[.digits][e digits]" after the sign.
     std::string_view body = match;
     const bool negative = body.front() == '-';
     if (body.front() == '-' || body.front() == '+') body.remove_prefix(1);
-    const double magnitude = readUnsignedDecimal(body, match, line);
-    return negative ? -magnitude : magnitude;
+    const std::string_view mantissa = body.substr(0, body.find('e'));
+    if (mantissa.find_first_of("0123456789") == std::string_view::npos)
+        throw RecogniserError("\"" + std::string(match) +
+                              "\" has no digit before its exponent, in line " + quotedLine(line));
+    const std::optional<double> magnitude = nearestDouble(body);
+    if (!magnitude)
+        throw RecogniserError("\"" + std::string(match) + "\" is not a decimal number, in line " +
+                              quotedLine(line));
+    return negative ? -*magnitude : *magnitude;
 }
 
 std::vector<std::string> Atributo::numbers_extract(std::string_view line) {

@@ -103,11 +103,9 @@ public:
             if (lineEnd < end_) {
                 begin = base_ + begin_;
                 end = base_ + lineEnd;
-                if (buffer_[lineEnd] == '\n') return take(line, lineEnd, lineEnd + 1);
-                if (lineEnd + 1 < end_)
-                    return take(line, lineEnd, buffer_[lineEnd + 1] == '\n' ? lineEnd + 2 : lineEnd + 1);
-                if (eof_) return take(line, lineEnd, lineEnd + 1);
-                // A CR is the last byte read: its LF may come with the next chunk.
+                // Not yet when a CR is the last byte read: its LF may come with the next chunk.
+                if (buffer_[lineEnd] == '\n' || lineEnd + 1 < end_ || eof_)
+                    return take(line, lineEnd);
             } else if (eof_) {
                 if (begin_ == end_) return false;
                 begin = base_ + begin_;
@@ -150,7 +148,7 @@ private:
         const Bytes16 lf = splat('\n');
         const Bytes16 cr = splat('\r');
         std::uint64_t bits = 0;
-        for (int block = 0; block < 4; ++block) {
+        for (std::size_t block = 0; block < 4; ++block) {
             const Bytes16 v = load16(buffer_.get() + from + 16 * block);
             bits |= std::uint64_t{topBits(reinterpret_cast<Bytes16>((v == lf) | (v == cr)))}
                     << (16 * block);
@@ -159,10 +157,13 @@ private:
         return read >= 64 ? bits : bits & ((std::uint64_t{1} << read) - 1);
     }
 
-    bool take(std::string_view& line, std::size_t lineEnd, std::size_t next) {
+    // The line up to its end byte (LF, CR or CR LF), which reads as one LF.
+    bool take(std::string_view& line, std::size_t lineEnd) {
+        const bool crlf =
+            buffer_[lineEnd] == '\r' && lineEnd + 1 < end_ && buffer_[lineEnd + 1] == '\n';
         buffer_[lineEnd] = '\n';
         line = std::string_view(buffer_.get() + begin_, lineEnd + 1 - begin_);
-        begin_ = next;
+        begin_ = lineEnd + (crlf ? 2 : 1);
         return true;
     }
 
@@ -229,7 +230,7 @@ void checkUtf8(std::string_view line) {
     constexpr char kDigits[] = "0123456789abcdef";
     const auto c = static_cast<unsigned char>(line[bad]);
     throw InvalidText(std::string("not valid UTF-8 (byte 0x") + kDigits[c >> 4] + kDigits[c & 15] +
-                      " at column " + wholeNumberText(static_cast<long long>(bad + 1)) + ")");
+                      " at column " + wholeNumberText(static_cast<long long>(bad) + 1) + ")");
 }
 
 // A job starts at each "Initial command:" line; before the first one, also at Link 1.
@@ -433,8 +434,9 @@ private:
 
     // The bytes of [at, at + 16) where an anchor starts, marked (top bit set).
     template <std::size_t K>
-    static Bytes16 hitsAt(const AnchorScan& scan, const char* at, std::size_t pairs,
-                          std::size_t bytes) noexcept {
+    static Bytes16 hitsAt(const AnchorScan& scan, const char* at) noexcept {
+        const std::size_t pairs = pairCount<K>(scan);
+        const std::size_t bytes = scan.bytes_.size();
         const Bytes16 here = load16(at);
         const Bytes16 next = load16(at + 1);
         Bytes16 hits = here & splat(static_cast<char>(0x80));  // non-ASCII bytes are always wanted
@@ -451,11 +453,9 @@ private:
     template <std::size_t K>
     static std::size_t searchFor(const AnchorScan& scan, const char* data, std::size_t p,
                                  std::size_t end) noexcept {
-        const std::size_t pairs = pairCount<K>(scan);
-        const std::size_t bytes = scan.bytes_.size();
         for (; p < end; p += 32) {  // two blocks a step, one test
-            const Bytes16 first = hitsAt<K>(scan, data + p, pairs, bytes);
-            const Bytes16 second = hitsAt<K>(scan, data + p + 16, pairs, bytes);
+            const Bytes16 first = hitsAt<K>(scan, data + p);
+            const Bytes16 second = hitsAt<K>(scan, data + p + 16);
             if (firstMarked(first | second) == 16) continue;
             const unsigned k = firstMarked(first);
             return p + (k < 16 ? k : 16 + firstMarked(second));
@@ -565,7 +565,7 @@ read_log_gaussian::read_log_gaussian(std::string filename_,
       atributo_extra(std::move(atributo_extra_)),
       atrributos_extra(std::move(atrributos_extra_)) {
     // Opening a FIFO blocks until a writer comes, and a device may never end: refused first.
-    if (const std::string refusal = notRegularFile(filename, filename); !refusal.empty())
+    if (const std::string refusal = notRegularFile(filename); !refusal.empty())
         throw ReadError(refusal);
     std::FILE* file = std::fopen(filename.c_str(), "rb");
     if (file == nullptr) throw ReadError(filename + ": cannot open: " + errnoText(errno));

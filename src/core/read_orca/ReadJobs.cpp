@@ -25,7 +25,7 @@ SourceProgram detectProgramInText(std::string_view head) {
 
 SourceProgram detectProgram(const std::string& path) {
     // A FIFO would block the open: such paths go to the reader that refuses them.
-    if (!notRegularFile(path, path).empty()) return SourceProgram::Gaussian;
+    if (!notRegularFile(path).empty()) return SourceProgram::Gaussian;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) return SourceProgram::Gaussian;
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, &std::fclose);

@@ -339,7 +339,7 @@ std::string errnoText(int error) { return std::generic_category().message(error)
 
 std::vector<EstructuraPtr> readOrca(const std::string& path) {
     // Opening a FIFO blocks until a writer comes, and a device may never end: refused first.
-    if (const std::string refusal = notRegularFile(path, path); !refusal.empty())
+    if (const std::string refusal = notRegularFile(path); !refusal.empty())
         throw ReadError(refusal);
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) throw ReadError(path + ": cannot open: " + errnoText(errno));

@@ -26,12 +26,12 @@ void require(bool condition, const std::string& what) {
 // V(s) = A y + B y (1 - y) with y the logistic function of s / a is the Eckart barrier; B and
 // the shift follow from its two barrier heights, a from matching its curvature at the top to
 // the imaginary frequency in mass-weighted coordinates: -V''(0) = omega^2.
-double lengthScaleOf(double V1, double V2, double frequency) {
+double lengthScaleOf(const EckartPicture& picture) {
     const double joulesPerKcalMol = tst::CAL / tst::AV;
-    const double v1 = V1 * joulesPerKcalMol;
-    const double v2 = V2 * joulesPerKcalMol;
+    const double v1 = picture.forwardBarrier * joulesPerKcalMol;
+    const double v2 = picture.reverseBarrier * joulesPerKcalMol;
     const double roots = std::sqrt(v1) + std::sqrt(v2);
-    const double omega = 2.0 * kPi * tst::CLUZ * frequency;
+    const double omega = 2.0 * kPi * tst::CLUZ * picture.frequency;
     const double a = std::sqrt(2.0 * v1 * v2) / (roots * omega);  // kg^1/2 m
     return a / (std::sqrt(kAtomicMassUnit) * kAngstrom);
 }
@@ -73,7 +73,7 @@ EckartPicture::EckartPicture(const Ejecucion& run) {
             "the run has no tunnelling coefficient");
 
     kT = tst::BOLZ * temperature * tst::AV / tst::CAL;
-    lengthScale = lengthScaleOf(forwardBarrier, reverseBarrier, frequency);
+    lengthScale = lengthScaleOf(*this);
     shift_ = 0.5 * lengthScale * std::log(forwardBarrier / reverseBarrier);
     try {
         terms_ = EckartTerms(calculator);

@@ -52,14 +52,13 @@ bool isDecimal(std::string_view body) {
     return pos == body.size();
 }
 
-double parseUnsigned(std::string_view body, std::string_view text) {
+// The value of a number without its sign, or nothing when the text is no number.
+std::optional<double> unsignedValue(std::string_view body) {
     if (equalsIgnoringCase(body, "nan")) return std::numeric_limits<double>::quiet_NaN();
     if (equalsIgnoringCase(body, "inf") || equalsIgnoringCase(body, "infinity"))
         return std::numeric_limits<double>::infinity();
-    if (!isDecimal(body)) reject(text);
-    const std::optional<double> value = nearestDouble(body);
-    if (!value) reject(text);
-    return *value;
+    if (!isDecimal(body)) return std::nullopt;
+    return nearestDouble(body);
 }
 
 }  // namespace
@@ -77,8 +76,9 @@ double parseBoxNumber(std::string_view text) {
         body.remove_prefix(1);
     }
     if (body.empty()) reject(text);
-    const double value = parseUnsigned(body, text);
-    return negative ? -value : value;
+    const std::optional<double> value = unsignedValue(body);
+    if (!value) reject(text);
+    return negative ? -*value : *value;
 }
 
 }  // namespace kinetra

@@ -23,9 +23,9 @@ constexpr double kDampingExponent = 4.0;
 
 }  // namespace
 
-ModeTerms harmonicModeTerms(double frequencyPerCm, double temperatureK) {
-    const double thetaK = vibrationalTemperatureK(frequencyPerCm);
-    const double x = checkedDiv(thetaK, temperatureK);
+ModeTerms harmonicModeTerms(ModeAt mode) {
+    const double thetaK = vibrationalTemperatureK(mode.frequencyPerCm);
+    const double x = checkedDiv(thetaK, mode.temperatureK);
     // Written with exp(-x), which underflows to 0 for a stiff mode at a low temperature where
     // exp(x) would overflow; 1 - exp(-x) is taken from expm1 so soft modes keep their digits.
     const double boltzmann = std::exp(-x);
@@ -43,14 +43,14 @@ double zeroPointEnergyJPerMol(double frequencyPerCm) {
     return 0.5 * C::kGasConstantJPerMolK * vibrationalTemperatureK(frequencyPerCm);
 }
 
-double freeRotorEntropyJPerMolK(double frequencyPerCm, double temperatureK) {
-    const double frequencyPerS = C::kSpeedOfLightCmPerS * frequencyPerCm;
+double freeRotorEntropyJPerMolK(ModeAt mode) {
+    const double frequencyPerS = C::kSpeedOfLightCmPerS * mode.frequencyPerCm;
     const double momentKgM2 =
         checkedDiv(C::kPlanckJs, 8.0 * C::kPi * C::kPi * frequencyPerS);
     const double boundedKgM2 =
         checkedDiv(momentKgM2 * kAverageMomentKgM2, momentKgM2 + kAverageMomentKgM2);
     const double argument = 8.0 * C::kPi * C::kPi * C::kPi * boundedKgM2 * C::kBoltzmannJPerK *
-                            temperatureK / (C::kPlanckJs * C::kPlanckJs);
+                            mode.temperatureK / (C::kPlanckJs * C::kPlanckJs);
     return C::kGasConstantJPerMolK * (0.5 + 0.5 * checkedLog(argument));
 }
 
@@ -58,28 +58,23 @@ double lowModeWeight(double frequencyPerCm, double cutoffPerCm) {
     return 1.0 / (1.0 + checkedPow(checkedDiv(cutoffPerCm, frequencyPerCm), kDampingExponent));
 }
 
-double grimmeEntropyJPerMolK(double frequencyPerCm, double temperatureK, double cutoffPerCm) {
-    return grimmeEntropyJPerMolK(harmonicModeTerms(frequencyPerCm, temperatureK), frequencyPerCm,
-                                 temperatureK, cutoffPerCm);
+double grimmeEntropyJPerMolK(ModeAt mode, double cutoffPerCm) {
+    return grimmeEntropyJPerMolK(harmonicModeTerms(mode), mode, cutoffPerCm);
 }
 
-double grimmeEntropyJPerMolK(const ModeTerms& harmonic, double frequencyPerCm,
-                             double temperatureK, double cutoffPerCm) {
-    const double weight = lowModeWeight(frequencyPerCm, cutoffPerCm);
-    return weight * harmonic.entropyJPerMolK +
-           (1.0 - weight) * freeRotorEntropyJPerMolK(frequencyPerCm, temperatureK);
+double grimmeEntropyJPerMolK(const ModeTerms& harmonic, ModeAt mode, double cutoffPerCm) {
+    const double weight = lowModeWeight(mode.frequencyPerCm, cutoffPerCm);
+    return weight * harmonic.entropyJPerMolK + (1.0 - weight) * freeRotorEntropyJPerMolK(mode);
 }
 
-double headGordonEnergyJPerMol(double frequencyPerCm, double temperatureK, double cutoffPerCm) {
-    return headGordonEnergyJPerMol(harmonicModeTerms(frequencyPerCm, temperatureK),
-                                   frequencyPerCm, temperatureK, cutoffPerCm);
+double headGordonEnergyJPerMol(ModeAt mode, double cutoffPerCm) {
+    return headGordonEnergyJPerMol(harmonicModeTerms(mode), mode, cutoffPerCm);
 }
 
-double headGordonEnergyJPerMol(const ModeTerms& harmonic, double frequencyPerCm,
-                               double temperatureK, double cutoffPerCm) {
-    const double weight = lowModeWeight(frequencyPerCm, cutoffPerCm);
+double headGordonEnergyJPerMol(const ModeTerms& harmonic, ModeAt mode, double cutoffPerCm) {
+    const double weight = lowModeWeight(mode.frequencyPerCm, cutoffPerCm);
     return weight * harmonic.energyJPerMol +
-           (1.0 - weight) * 0.5 * C::kGasConstantJPerMolK * temperatureK;
+           (1.0 - weight) * 0.5 * C::kGasConstantJPerMolK * mode.temperatureK;
 }
 
 }  // namespace kinetra

@@ -11,30 +11,35 @@ struct ModeTerms {
     double entropyJPerMolK = 0.0;
 };
 
+/// A mode's frequency and the temperature: every term below takes both, named at the call
+/// (`{.frequencyPerCm = w, .temperatureK = T}`) so that they cannot be swapped.
+struct ModeAt {
+    double frequencyPerCm = 0.0;
+    double temperatureK = 0.0;
+};
+
 /// A positive frequency; the terms of the quantum harmonic oscillator counted from the bottom
 /// of the well (J. W. Ochterski, "Thermochemistry in Gaussian", 2000).
-ModeTerms harmonicModeTerms(double frequencyPerCm, double temperatureK);
+ModeTerms harmonicModeTerms(ModeAt mode);
 
 double zeroPointEnergyJPerMol(double frequencyPerCm);
 
 /// The entropy of a free rotor with the moment of inertia of the mode's frequency, bounded by
 /// B_av = 1e-44 kg m^2 (S. Grimme, Chem. Eur. J. 2012, 18, 9955).
-double freeRotorEntropyJPerMolK(double frequencyPerCm, double temperatureK);
+double freeRotorEntropyJPerMolK(ModeAt mode);
 
 /// Grimme's damping 1/(1 + (cutoff/frequency)^4): 1 is harmonic, 0 the free-rotor limit.
 double lowModeWeight(double frequencyPerCm, double cutoffPerCm);
 
 /// Grimme's quasi-RRHO entropy: the damped mix of the harmonic and free-rotor entropies.
-double grimmeEntropyJPerMolK(double frequencyPerCm, double temperatureK, double cutoffPerCm);
+double grimmeEntropyJPerMolK(ModeAt mode, double cutoffPerCm);
 /// The same from the mode's harmonic terms, when the caller has them already.
-double grimmeEntropyJPerMolK(const ModeTerms& harmonic, double frequencyPerCm,
-                             double temperatureK, double cutoffPerCm);
+double grimmeEntropyJPerMolK(const ModeTerms& harmonic, ModeAt mode, double cutoffPerCm);
 
 /// Head-Gordon's quasi-harmonic energy (Y.-P. Li, J. Gomes, S. M. Sharada, A. T. Bell,
 /// M. Head-Gordon, J. Phys. Chem. C 2015, 119, 1840): the same damping between the harmonic
 /// energy (zero point included) and the RT/2 of a free rotor.
-double headGordonEnergyJPerMol(double frequencyPerCm, double temperatureK, double cutoffPerCm);
-double headGordonEnergyJPerMol(const ModeTerms& harmonic, double frequencyPerCm,
-                               double temperatureK, double cutoffPerCm);
+double headGordonEnergyJPerMol(ModeAt mode, double cutoffPerCm);
+double headGordonEnergyJPerMol(const ModeTerms& harmonic, ModeAt mode, double cutoffPerCm);
 
 }  // namespace kinetra

@@ -84,7 +84,9 @@ double pressurePa(const ThermoConditions& conditions) {
 }
 
 // Sackur-Tetrode: q_t = (2 pi m k T / h^2)^(3/2) k T / P; S = R (ln q_t + 5/2).
-Terms translational(double massAmu, double temperatureK, double pressure) {
+Terms translational(double massAmu, const ThermoConditions& conditions) {
+    const double temperatureK = conditions.temperatureK;
+    const double pressure = pressurePa(conditions);
     const double massKg = massAmu * C::kAtomicMassUnitKg;
     const double kT = C::kBoltzmannJPerK * temperatureK;
     const double inverseSquaredWavelengthPerM2 =
@@ -133,7 +135,8 @@ Vibrations vibrational(const ThermoInput& input, double temperatureK,
         if (!(given > 0.0))  // imaginary (printed negative): not a vibration, as in Gaussian
             continue;
         const double frequency = given * options.frequencyScale;
-        const ModeTerms mode = harmonicModeTerms(frequency, temperatureK);
+        const ModeAt at{.frequencyPerCm = frequency, .temperatureK = temperatureK};
+        const ModeTerms mode = harmonicModeTerms(at);
         sum.harmonic.energyJPerMol += mode.energyJPerMol;
         sum.harmonic.heatCapacityJPerMolK += mode.heatCapacityJPerMolK;
         sum.harmonic.entropyJPerMolK += mode.entropyJPerMolK;
@@ -144,18 +147,20 @@ Vibrations vibrational(const ThermoInput& input, double temperatureK,
         const bool truhlar = options.entropy == LowModeEntropy::Truhlar ||
                              options.enthalpy == LowModeEnthalpy::Truhlar;
         const ModeTerms atCutoff =
-            truhlar && frequency < cutoff ? harmonicModeTerms(cutoff, temperatureK) : mode;
+            truhlar && frequency < cutoff
+                ? harmonicModeTerms({.frequencyPerCm = cutoff, .temperatureK = temperatureK})
+                : mode;
         switch (options.entropy) {
         case LowModeEntropy::Harmonic: sum.qhEntropyJPerMolK += mode.entropyJPerMolK; break;
         case LowModeEntropy::Grimme:
-            sum.qhEntropyJPerMolK += grimmeEntropyJPerMolK(mode, frequency, temperatureK, cutoff);
+            sum.qhEntropyJPerMolK += grimmeEntropyJPerMolK(mode, at, cutoff);
             break;
         case LowModeEntropy::Truhlar: sum.qhEntropyJPerMolK += atCutoff.entropyJPerMolK; break;
         }
         switch (options.enthalpy) {
         case LowModeEnthalpy::Harmonic: sum.qhEnergyJPerMol += mode.energyJPerMol; break;
         case LowModeEnthalpy::HeadGordon:
-            sum.qhEnergyJPerMol += headGordonEnergyJPerMol(mode, frequency, temperatureK, cutoff);
+            sum.qhEnergyJPerMol += headGordonEnergyJPerMol(mode, at, cutoff);
             break;
         case LowModeEnthalpy::Truhlar: sum.qhEnergyJPerMol += atCutoff.energyJPerMol; break;
         }
@@ -191,7 +196,7 @@ ThermoResult computeThermochemistry(const ThermoInput& input, const ThermoCondit
     validate(input, conditions, options);
     const double t = conditions.temperatureK;
     const double pressure = pressurePa(conditions);
-    const Terms trans = translational(input.massAmu, t, pressure);
+    const Terms trans = translational(input.massAmu, conditions);
     const Terms rot = rotational(input, t);
     const Terms elec = electronic(input.spinMultiplicity);
     const Vibrations vib = vibrational(input, t, options);

@@ -17,12 +17,14 @@ constexpr double kGasConstantJPerMolK = 8.31446261815324;  // CODATA 2018, N_A k
 // S = R (1/2 + ln sqrt(8 pi^3 B_av k T / h^2)) = 45.9555 J/(mol K) at 298.15 K, worked by hand.
 // A wrong B_av, damping direction or exponent misses it.
 TEST(ThermoModes, grimmeEntropyTendsToTheBoundedFreeRotorAsTheFrequencyVanishes) {
-    EXPECT_NEAR(grimmeEntropyJPerMolK(1e-9, 298.15, 100.0), 45.9555, 1e-4);
-    EXPECT_NEAR(freeRotorEntropyJPerMolK(1e-9, 298.15), 45.9555, 1e-4);
+    const ModeAt vanishing{.frequencyPerCm = 1e-9, .temperatureK = 298.15};
+    EXPECT_NEAR(grimmeEntropyJPerMolK(vanishing, 100.0), 45.9555, 1e-4);
+    EXPECT_NEAR(freeRotorEntropyJPerMolK(vanishing), 45.9555, 1e-4);
     // At 1e-3 cm^-1 the moment (2.8e-43 kg m^2) is not yet far above B_av.
-    EXPECT_LT(grimmeEntropyJPerMolK(1e-3, 298.15, 100.0), 45.9555 - 0.1);
+    EXPECT_LT(grimmeEntropyJPerMolK({.frequencyPerCm = 1e-3, .temperatureK = 298.15}, 100.0),
+              45.9555 - 0.1);
     // The harmonic entropy of the same mode grows without bound instead.
-    EXPECT_GT(harmonicModeTerms(1e-9, 298.15).entropyJPerMolK, 200.0);
+    EXPECT_GT(harmonicModeTerms(vanishing).entropyJPerMolK, 200.0);
 }
 
 // At the cutoff the weight is exactly 1/2; one decade above it 1/(1 + 10^-4) with alpha = 4.
@@ -34,19 +36,22 @@ TEST(ThermoModes, grimmeDampingIsHalfAtTheCutoffAndFourthPowerAround) {
         SCOPED_TRACE(c.frequencyPerCm);
         EXPECT_NEAR(lowModeWeight(c.frequencyPerCm, 100.0), c.weight, 1e-15);
     }
-    const double harmonic = harmonicModeTerms(100.0, 298.15).entropyJPerMolK;
-    const double rotor = freeRotorEntropyJPerMolK(100.0, 298.15);
-    EXPECT_NEAR(grimmeEntropyJPerMolK(100.0, 298.15, 100.0), 0.5 * (harmonic + rotor), 1e-12);
+    const ModeAt atCutoff{.frequencyPerCm = 100.0, .temperatureK = 298.15};
+    const double harmonic = harmonicModeTerms(atCutoff).entropyJPerMolK;
+    const double rotor = freeRotorEntropyJPerMolK(atCutoff);
+    EXPECT_NEAR(grimmeEntropyJPerMolK(atCutoff, 100.0), 0.5 * (harmonic + rotor), 1e-12);
 }
 
 // Head-Gordon's energy: RT/2 for a vanishing mode, the harmonic energy with its zero point for a
 // stiff one, which keeps a share of (cutoff / frequency)^4 = 1.2e-6 of RT/2 at 3000 cm^-1.
 TEST(ThermoModes, headGordonEnergyRunsFromHalfRTToTheHarmonicEnergy) {
     const double t = 298.15;
-    EXPECT_NEAR(headGordonEnergyJPerMol(1e-3, t, 100.0), 0.5 * kGasConstantJPerMolK * t, 1e-6);
-    const double harmonic = harmonicModeTerms(3000.0, t).energyJPerMol;
-    EXPECT_NEAR(headGordonEnergyJPerMol(3000.0, t, 100.0), harmonic, 1.3e-6 * harmonic);
-    EXPECT_LT(headGordonEnergyJPerMol(3000.0, t, 100.0), harmonic);
+    EXPECT_NEAR(headGordonEnergyJPerMol({.frequencyPerCm = 1e-3, .temperatureK = t}, 100.0),
+                0.5 * kGasConstantJPerMolK * t, 1e-6);
+    const ModeAt stiff{.frequencyPerCm = 3000.0, .temperatureK = t};
+    const double harmonic = harmonicModeTerms(stiff).energyJPerMol;
+    EXPECT_NEAR(headGordonEnergyJPerMol(stiff, 100.0), harmonic, 1.3e-6 * harmonic);
+    EXPECT_LT(headGordonEnergyJPerMol(stiff, 100.0), harmonic);
 }
 
 // The oscillator's own limits: classical (E = RT + R Theta^2 / (12 T), Cv = R, by expansion)
@@ -54,11 +59,13 @@ TEST(ThermoModes, headGordonEnergyRunsFromHalfRTToTheHarmonicEnergy) {
 TEST(ThermoModes, harmonicTermsReachTheirClassicalAndFrozenLimits) {
     const double frequencyPerCm = 100.0;  // Theta = 143.8777 K
     const double thetaK = 143.8777;
-    const ModeTerms hot = harmonicModeTerms(frequencyPerCm, 1e5);
+    const ModeTerms hot =
+        harmonicModeTerms({.frequencyPerCm = frequencyPerCm, .temperatureK = 1e5});
     EXPECT_NEAR(hot.energyJPerMol,
                 kGasConstantJPerMolK * (1e5 + thetaK * thetaK / (12.0 * 1e5)), 1e-4);
     EXPECT_NEAR(hot.heatCapacityJPerMolK, kGasConstantJPerMolK, 1e-5);
-    const ModeTerms cold = harmonicModeTerms(3000.0, 10.0);  // exp(x) would overflow a double
+    // exp(x) would overflow a double here.
+    const ModeTerms cold = harmonicModeTerms({.frequencyPerCm = 3000.0, .temperatureK = 10.0});
     EXPECT_DOUBLE_EQ(cold.energyJPerMol, zeroPointEnergyJPerMol(3000.0));
     EXPECT_LT(cold.heatCapacityJPerMolK, 1e-150);
     EXPECT_LT(cold.entropyJPerMolK, 1e-150);
