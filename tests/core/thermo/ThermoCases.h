@@ -57,6 +57,8 @@ inline ThermoInput inputOf(const GaussianCase& c) {
 // s1_ts1, s2_ts2, s6_ts_triplet and s4_ts have one imaginary mode, and so has the product
 // s4_ethyl_cbsqb3_one_imaginary (-114.6276): Gaussian leaves each out ("1 imaginary
 // frequencies ignored."), and the engine does the same with the negative value.
+// A table, one case a block, the printed values grouped as Gaussian prints them.
+// clang-format off
 inline const std::vector<GaussianCase> kGaussianCases = {
     {"s1_ch4_freq.out",
      MoleculeKind::Nonlinear, 298.150, 1.00000, 16.03130, 12, 1,
@@ -211,6 +213,7 @@ inline const std::vector<GaussianCase> kGaussianCases = {
      {{0.889, 2.981, 27.392}, {0.000, 0.000, 1.377}, {0.889, 2.981, 26.014},
       {0.000, 0.000, 0.000}, {0.000, 0.000, 0.000}}},
 };
+// clang-format on
 
 // The case of one file; throws for a file not in the table, so a typo fails the test.
 inline const GaussianCase& gaussianCase(const std::string& file) {
@@ -233,6 +236,8 @@ struct PeerRow {
     double qhG, qhH;     // gv_qhG (H - T qhS), gv_qhH
 };
 
+// A table, one row a line.
+// clang-format off
 inline const std::vector<PeerRow> kGoodVibesRows = {
     {"s1_ch4_freq.out", 298.15, -40.483440787156,
      0.04503388813069824, -40.43459608609353, 0.021119808883744505,
@@ -439,5 +444,6 @@ inline const std::vector<PeerRow> kGoodVibesRows = {
      0.05323207861254086, -0.5451329666722229, -0.5451329666722229,
      -0.4919008880596821},
 };
+// clang-format on
 
 }  // namespace kinetra::thermo_cases

@@ -170,6 +170,8 @@ TEST(ThermoErrors, refusesInputsThatDescribeNoGas) {
         ThermoOptions options;
         const char* message;
     } cases[] = {
+        // A table, one case a line.
+        // clang-format off
         {"zero temperature", good, {0.0, 1.0}, {}, "temperature"},
         {"negative temperature", good, {-298.15, 1.0}, {}, "temperature"},
         {"NaN temperature", good, {nan, 1.0}, {}, "temperature"},
@@ -206,6 +208,7 @@ TEST(ThermoErrors, refusesInputsThatDescribeNoGas) {
          "scale factor"},
         {"zero cutoff", good, {}, {LowModeEntropy::Grimme, LowModeEnthalpy::Harmonic, 0.0, 1.0},
          "cutoff"},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
