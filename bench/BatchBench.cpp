@@ -27,8 +27,7 @@ constexpr const char* kRoles[] = {"r1", "r2", "ts", "p1", "p2"};
 
 // The three real steps whose files every set links to, in the order of kRoles.
 constexpr const char* kTemplates[3][5] = {
-    {"s1_ch4_freq.out", "s1_nh2_freq.out", "s1_ts1_freq.out", "s1_ch3_freq.out",
-     "s1_nh3_freq.out"},
+    {"s1_ch4_freq.out", "s1_nh2_freq.out", "s1_ts1_freq.out", "s1_ch3_freq.out", "s1_nh3_freq.out"},
     {"s2_c2h6_freq.out", "s1_nh2_freq.out", "s2_ts2_freq.out", "s2_c2h5_freq.out",
      "s1_nh3_freq.out"},
     {"s6_nh2_freq.out", "s6_n2h3_freq.out", "s6_ts_triplet_freq.out", "s6_nh_freq.out",

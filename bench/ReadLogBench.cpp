@@ -61,9 +61,15 @@ void writeRepeated(const fs::path& path, const std::string& round, std::uintmax_
 // Real outputs from tests/data, LF and CR LF, one or two jobs each.
 std::string testDataRound() {
     const char* files[] = {
-        "s1_ch4_freq.out", "s1_nh2_freq.out", "s1_ts1_freq.out", "s1_ch3_freq.out",
-        "s1_nh3_freq.out", "scf_one_space_h_cbsqb3.log", "windows_build_b2plyp.log",
-        "two_jobs_second_single_point.log", "crlf_two_jobs_second_single_point.log",
+        "s1_ch4_freq.out",
+        "s1_nh2_freq.out",
+        "s1_ts1_freq.out",
+        "s1_ch3_freq.out",
+        "s1_nh3_freq.out",
+        "scf_one_space_h_cbsqb3.log",
+        "windows_build_b2plyp.log",
+        "two_jobs_second_single_point.log",
+        "crlf_two_jobs_second_single_point.log",
     };
     std::string round;
     for (const char* file : files) round += slurp(fs::path(KINETRA_TEST_DATA) / file);
@@ -74,7 +80,8 @@ std::string testDataRound() {
 std::string folderRound(const fs::path& folder) {
     std::vector<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file() && entry.file_size() > 200 * 1000) files.push_back(entry.path());
+        if (entry.is_regular_file() && entry.file_size() > 200 * 1000)
+            files.push_back(entry.path());
     if (files.empty()) throw std::runtime_error("no file over 200 kB in " + folder.string());
     std::sort(files.begin(), files.end());
     std::string round;
@@ -127,8 +134,9 @@ private:
     std::string number(double scale, int decimals) {
         char buffer[64];
         const double value = (static_cast<double>(random_() % 2000001) - 1e6) / 1e6 * scale;
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                       std::chars_format::fixed, decimals).ptr;
+        const auto end =
+            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals)
+                .ptr;
         const std::string text(buffer, end);
         return text.size() < 12 ? std::string(12 - text.size(), ' ') + text : text;
     }
@@ -332,10 +340,14 @@ int runBenchmarks(int argc, char** argv) {
     std::string folder;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg.rfind("--real_mb=", 0) == 0) realMB = std::stoull(arg.substr(10));
-        else if (arg.rfind("--generated_mb=", 0) == 0) generatedMB = std::stoull(arg.substr(15));
-        else if (arg.rfind("--", 0) != 0 && folder.empty()) folder = arg;
-        else throw std::runtime_error("unknown argument " + arg + " (see --help)");
+        if (arg.rfind("--real_mb=", 0) == 0)
+            realMB = std::stoull(arg.substr(10));
+        else if (arg.rfind("--generated_mb=", 0) == 0)
+            generatedMB = std::stoull(arg.substr(15));
+        else if (arg.rfind("--", 0) != 0 && folder.empty())
+            folder = arg;
+        else
+            throw std::runtime_error("unknown argument " + arg + " (see --help)");
     }
     static TempFolder folderOwner;
     temp = &folderOwner;
@@ -365,19 +377,17 @@ int runBenchmarks(int argc, char** argv) {
     }
     // One ORCA output and one Gaussian output of similar size, each read whole from the page
     // cache: the two readers' speeds side by side.
-    for (const char* name : {"orca/orca5.0_optts_two_blocks_two_imaginary.out",
-                             "s1_ts1_freq.out"}) {
+    for (const char* name :
+         {"orca/orca5.0_optts_two_blocks_two_imaginary.out", "s1_ts1_freq.out"}) {
         const std::string path = std::string(KINETRA_TEST_DATA) + "/" + name;
-        benchmark::RegisterBenchmark(
-            (std::string("file/") + name).c_str(),
-            [path](benchmark::State& state) {
-                std::size_t jobs = 0;
-                for (auto _ : state) jobs = readJobs(path).size();
-                state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                                        static_cast<std::int64_t>(fs::file_size(path)));
-                state.counters["jobs"] = static_cast<double>(jobs);
-            })
-            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((std::string("file/") + name).c_str(), [path](benchmark::State&
+                                                                                       state) {
+            std::size_t jobs = 0;
+            for (auto _ : state) jobs = readJobs(path).size();
+            state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                                    static_cast<std::int64_t>(fs::file_size(path)));
+            state.counters["jobs"] = static_cast<double>(jobs);
+        })->Unit(benchmark::kMicrosecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

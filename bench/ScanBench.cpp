@@ -12,8 +12,8 @@ namespace {
 
 ThermoInput species(std::vector<double> frequencies, double mass, std::vector<double> theta,
                     int symmetry, int multiplicity, double energy) {
-    return {std::move(frequencies), mass, std::move(theta), symmetry, multiplicity, energy,
-            MoleculeKind::Nonlinear};
+    return {std::move(frequencies), mass,   std::move(theta),       symmetry,
+            multiplicity,           energy, MoleculeKind::Nonlinear};
 }
 
 // Copied from the files' "Frequencies --", "Molecular mass", "Rotational temperatures",
@@ -22,23 +22,20 @@ ScanRequest stepS1(TunnellingModel model) {
     ScanRequest request;
     request[Role::React1] = species({1354.8464, 1354.8464, 1354.8464, 1573.8876, 1573.8876,
                                      3054.0104, 3167.0898, 3167.0898, 3167.0898},
-                                    16.03130, {7.62896, 7.62896, 7.62896}, 12, 1,
-                                    -40.483440787156);
+                                    16.03130, {7.62896, 7.62896, 7.62896}, 12, 1, -40.483440787156);
     request[Role::React2] = species({1543.1799, 3377.0186, 3473.4366}, 16.01872,
                                     {34.08083, 18.57706, 12.02330}, 2, 2, -55.853861570394);
-    request[Role::TransitionState] = species(
-        {-1791.1825, 41.1174, 378.7952, 383.5046, 573.7342, 795.4561, 870.5356, 1183.1625,
-         1353.9480, 1427.3515, 1454.7255, 1497.5642, 1571.9055, 3084.9731, 3214.2690,
-         3218.6151, 3403.4795, 3499.7712},
-        32.05002, {4.57738, 0.42574, 0.42103}, 1, 2, -96.317425359078);
-    request[Role::Product1] = species({523.8716, 1427.1749, 1427.1759, 3142.0354, 3323.2745,
-                                       3323.2773},
-                                      15.02348, {13.83128, 13.83128, 6.91564}, 6, 2,
-                                      -39.808995872481);
-    request[Role::Product2] = species({1042.0896, 1683.6896, 1683.6900, 3484.7895, 3613.8934,
-                                       3613.8939},
-                                      17.02655, {14.39999, 14.39999, 9.05792}, 3, 1,
-                                      -56.531362466463);
+    request[Role::TransitionState] =
+        species({-1791.1825, 41.1174, 378.7952, 383.5046, 573.7342, 795.4561, 870.5356, 1183.1625,
+                 1353.9480, 1427.3515, 1454.7255, 1497.5642, 1571.9055, 3084.9731, 3214.2690,
+                 3218.6151, 3403.4795, 3499.7712},
+                32.05002, {4.57738, 0.42574, 0.42103}, 1, 2, -96.317425359078);
+    request[Role::Product1] =
+        species({523.8716, 1427.1749, 1427.1759, 3142.0354, 3323.2745, 3323.2773}, 15.02348,
+                {13.83128, 13.83128, 6.91564}, 6, 2, -39.808995872481);
+    request[Role::Product2] =
+        species({1042.0896, 1683.6896, 1683.6900, 3484.7895, 3613.8934, 3613.8939}, 17.02655,
+                {14.39999, 14.39999, 9.05792}, 3, 1, -56.531362466463);
     request.imaginaryFrequencyPerCm = -1791.1825;
     for (int i = 0; i < 1000; ++i) request.temperaturesK.push_back(200.0 + 1.8 * i);
     request.tunnelling = model;

@@ -79,13 +79,13 @@ Outcome readPlainly(const std::string& bytes) {
             const std::size_t end = bytes.find_first_of("\r\n", begin);
             std::string line = bytes.substr(begin, end == std::string::npos ? end : end - begin);
             if (end != std::string::npos) line += '\n';
-            begin = end == std::string::npos                ? bytes.size()
+            begin = end == std::string::npos             ? bytes.size()
                     : bytes.compare(end, 2, "\r\n") == 0 ? end + 2
-                                                          : end + 1;
+                                                         : end + 1;
             ++number;
             const bool initial = line.find("Initial command:") != std::string::npos;
-            if (initial || (!initialCommandSeen &&
-                            line.find(" Entering Link 1 = ") != std::string::npos)) {
+            if (initial ||
+                (!initialCommandSeen && line.find(" Entering Link 1 = ") != std::string::npos)) {
                 initialCommandSeen = initialCommandSeen || initial;
                 jobs.push_back(std::make_unique<Estructura>());
                 jobs.back()->add(kExtra);

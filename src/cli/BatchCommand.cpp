@@ -27,9 +27,9 @@ constexpr const char* kRunColumns[] = {"dG_rxn",   "dG_act",   "dH_rxn", "dH_act
 constexpr const char* kScanColumns[] = {"T",      "dG_act", "dH_act", "dS_act", "dG_rxn",
                                         "dH_rxn", "kappa",  "k_tst",  "k"};
 // Runs and scans in one project: the run's T is its species' temperature.
-constexpr const char* kMixedColumns[] = {"T",        "dG_rxn", "dG_act", "dH_rxn",
-                                         "dH_act",   "dZPE_rxn", "dZPE_act", "dS_act",
-                                         "kappa",    "k_tst",    "k"};
+constexpr const char* kMixedColumns[] = {"T",      "dG_rxn",   "dG_act",   "dH_rxn",
+                                         "dH_act", "dZPE_rxn", "dZPE_act", "dS_act",
+                                         "kappa",  "k_tst",    "k"};
 
 // One line of output: a step's values by column name; a column it lacks stays empty.
 struct Row {
@@ -39,10 +39,10 @@ struct Row {
 };
 
 std::vector<std::string> columnsFor(const std::vector<StepResult>& results) {
-    const bool scans = std::any_of(results.begin(), results.end(),
-                                   [](const StepResult& r) { return r.scanned; });
-    const bool runs = std::any_of(results.begin(), results.end(),
-                                  [](const StepResult& r) { return !r.scanned; });
+    const bool scans =
+        std::any_of(results.begin(), results.end(), [](const StepResult& r) { return r.scanned; });
+    const bool runs =
+        std::any_of(results.begin(), results.end(), [](const StepResult& r) { return !r.scanned; });
     if (scans && runs) return {std::begin(kMixedColumns), std::end(kMixedColumns)};
     if (scans) return {std::begin(kScanColumns), std::end(kScanColumns)};
     return {std::begin(kRunColumns), std::end(kRunColumns)};
@@ -193,8 +193,7 @@ void writeFindings(const std::vector<StepResult>& results, std::ostream& err) {
             ++failed;
         }
     }
-    if (failed > 0)
-        err << "error: " << failed << " of " << results.size() << " steps failed\n";
+    if (failed > 0) err << "error: " << failed << " of " << results.size() << " steps failed\n";
 }
 
 }  // namespace
@@ -210,8 +209,9 @@ void addBatchOptions(CLI::App& command, BatchOptionsLine& o) {
     command.add_option("--steps", o.steps, "Only these steps, by name, comma-separated")
         ->type_name("NAME,...")
         ->delimiter(',');
-    command.add_option("--shard", o.shard,
-                       "Only the steps whose position (from 0) leaves I when divided by N")
+    command
+        .add_option("--shard", o.shard,
+                    "Only the steps whose position (from 0) leaves I when divided by N")
         ->type_name("I/N");
 }
 
@@ -220,8 +220,10 @@ CommandResult batchCommand(const BatchOptionsLine& o, std::ostream& err) {
     if (!o.shard.empty()) {
         options.shard = parseShard(o.shard);
         if (!options.shard)
-            throw UsageError{"--shard takes I/N, whole numbers with I below N (0/4 to 3/4), "
-                             "not '" + o.shard + "'"};
+            throw UsageError{
+                "--shard takes I/N, whole numbers with I below N (0/4 to 3/4), "
+                "not '" +
+                o.shard + "'"};
     }
     Project project;
     try {
@@ -233,8 +235,9 @@ CommandResult batchCommand(const BatchOptionsLine& o, std::ostream& err) {
     }
     options.steps = o.steps;
     options.threads = o.jobs;
-    const BatchOutput output = o.json ? BatchOutput::Json : o.csv ? BatchOutput::Csv
-                                                                  : BatchOutput::Table;
+    const BatchOutput output = o.json  ? BatchOutput::Json
+                               : o.csv ? BatchOutput::Csv
+                                       : BatchOutput::Table;
     // Each step's object is written by the thread that ran it, while its structures are held.
     std::vector<Json> runs(project.steps.size());
     if (output == BatchOutput::Json)

@@ -47,9 +47,9 @@ std::optional<ShownRun> computeShownRun(const RunOptions& options, const char* n
 std::string runOutput(const ShownRun& shown, const RunOptions& options) {
     const Ejecucion& run = *shown.outcome.run;
     switch (options.output) {
-        case RunOutput::Panels: return firstPanelBlock(run) + secondPanelBlock(run);
-        case RunOutput::Json: return runJsonText(run, options, shown.outcome.findings);
-        case RunOutput::Report: break;
+    case RunOutput::Panels: return firstPanelBlock(run) + secondPanelBlock(run);
+    case RunOutput::Json: return runJsonText(run, options, shown.outcome.findings);
+    case RunOutput::Report: break;
     }
     return reportBlock(run);
 }
@@ -82,8 +82,7 @@ CommandResult plotCommand(const RunOptions& options, const PlotOptions& plot, st
     const auto shown = computeShownRun(options, "no picture was written", err);
     if (!shown) return {kExitFailure, {}, {}};
     std::string error;
-    if (!writePlot(*shown->outcome.run, speciesNames(displayNames(shown->request)), plot,
-                   &error)) {
+    if (!writePlot(*shown->outcome.run, speciesNames(displayNames(shown->request)), plot, &error)) {
         err << "error: " << error << "\n";
         return {kExitFailure, {}, {}};
     }

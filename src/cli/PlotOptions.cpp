@@ -32,9 +32,9 @@ void addPlotOptions(CLI::App& command, PlotOptions& options) {
         ->required()
         ->check(CLI::Validator([](std::string& path) { return pictureFileProblem(path); }, ""))
         ->group(group);
-    const std::map<std::string, PictureChoice> pictures = {
-        {"profile", PictureChoice::Profile}, {"eckart", PictureChoice::Eckart},
-        {"both", PictureChoice::Both}};
+    const std::map<std::string, PictureChoice> pictures = {{"profile", PictureChoice::Profile},
+                                                           {"eckart", PictureChoice::Eckart},
+                                                           {"both", PictureChoice::Both}};
     command
         .add_option_function<std::string>(
             "--picture",
@@ -49,11 +49,15 @@ void addPlotOptions(CLI::App& command, PlotOptions& options) {
             "(the default)")
         ->type_name("profile|eckart|both")
         ->group(group);
-    command.add_flag_callback("--no-enthalpy", [&options] { options.enthalpy = false; },
-                              "Leave the enthalpy levels out of the profile")
+    command
+        .add_flag_callback(
+            "--no-enthalpy", [&options] { options.enthalpy = false; },
+            "Leave the enthalpy levels out of the profile")
         ->group(group);
-    command.add_flag_callback("--no-zpe", [&options] { options.zpe = false; },
-                              "Leave the ZPE-corrected levels out of the profile")
+    command
+        .add_flag_callback(
+            "--no-zpe", [&options] { options.zpe = false; },
+            "Leave the ZPE-corrected levels out of the profile")
         ->group(group);
 }
 

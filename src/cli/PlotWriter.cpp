@@ -13,9 +13,9 @@ namespace {
 
 Picture picture(PictureChoice choice) {
     switch (choice) {
-        case PictureChoice::Profile: return Picture::Profile;
-        case PictureChoice::Eckart: return Picture::Eckart;
-        case PictureChoice::Both: break;
+    case PictureChoice::Profile: return Picture::Profile;
+    case PictureChoice::Eckart: return Picture::Eckart;
+    case PictureChoice::Both: break;
     }
     return Picture::Both;
 }
@@ -41,8 +41,9 @@ bool writePlot(const Ejecucion& run, const SpeciesNames& names, const PlotOption
     qInstallMessageHandler(criticalOnly);
     const QGuiApplication application(argc, argv);
     QString message;
-    if (exportPicture(QFile::decodeName(QByteArray::fromStdString(options.out)), plotRun(run, names),
-                      picture(options.picture), {options.enthalpy, options.zpe}, &message))
+    if (exportPicture(QFile::decodeName(QByteArray::fromStdString(options.out)),
+                      plotRun(run, names), picture(options.picture),
+                      {options.enthalpy, options.zpe}, &message))
         return true;
     *error = message.toStdString();
     return false;

@@ -99,8 +99,10 @@ nlohmann::ordered_json runJson(const Ejecucion& run, const RunOptions& options,
     j["inputs"] = inputs(run, options);
     j["results"] = results(run);
     const tst& t = run.CalcularTunel;
-    j["CalcularTunel"] = {{"ALPH1", jsonNumber(t.ALPH1)}, {"ALPH2", jsonNumber(t.ALPH2)},
-                          {"U", jsonNumber(t.U)}, {"G", jsonNumber(t.G)}};
+    j["CalcularTunel"] = {{"ALPH1", jsonNumber(t.ALPH1)},
+                          {"ALPH2", jsonNumber(t.ALPH2)},
+                          {"U", jsonNumber(t.U)},
+                          {"G", jsonNumber(t.G)}};
     j["diagnostics"] = diagnostics(findings);
     return j;
 }

@@ -62,8 +62,9 @@ void addSettingOptions(CLI::App& command, RunSettings& settings) {
         ->type_name("TEXT")
         ->group(group);
     command.add_flag("--cage", settings.cage, "Apply the solvent-cage correction")->group(group);
-    command.add_flag("--diffusion", settings.diffusion,
-                     "Limit the rate constant by diffusion (needs --solvent)")
+    command
+        .add_flag("--diffusion", settings.diffusion,
+                  "Limit the rate constant by diffusion (needs --solvent)")
         ->group(group);
     command.add_option("--solvent", settings.solvent, "One of " + solventList() + ", exactly")
         ->type_name("NAME")
@@ -101,8 +102,9 @@ void addRunOptions(CLI::App& command, RunOptions& options, bool outputs) {
     addSpeciesOptions(command, options);
     addSettingOptions(command, options.settings);
     const std::string group = "Output";
-    command.add_flag("--strict", options.strict,
-                     "Count any warning as an error: exit 1 and leave no result")
+    command
+        .add_flag("--strict", options.strict,
+                  "Count any warning as an error: exit 1 and leave no result")
         ->group(group);
     if (!outputs) return;
     auto* panels = command

@@ -23,10 +23,8 @@ struct SpeciesName {
 };
 
 constexpr SpeciesName kSpecies[] = {
-    {Role::React1, "--react1", "--energy-react1"},
-    {Role::React2, "--react2", "--energy-react2"},
-    {Role::TransitionState, "--ts", "--energy-ts"},
-    {Role::Product1, "--prod1", "--energy-prod1"},
+    {Role::React1, "--react1", "--energy-react1"},  {Role::React2, "--react2", "--energy-react2"},
+    {Role::TransitionState, "--ts", "--energy-ts"}, {Role::Product1, "--prod1", "--energy-prod1"},
     {Role::Product2, "--prod2", "--energy-prod2"},
 };
 
@@ -130,9 +128,15 @@ nlohmann::ordered_json scanJson(const RateScan& scan) {
 std::string scanCsv(const RateScan& scan) {
     std::string out = "T,dG_act,dH_act,dS_act,dG_rxn,dH_rxn,kappa,k_tst,k\n";
     for (const ScanPoint& p : scan.points) {
-        const double values[] = {p.temperatureK,    p.dgActKcalPerMol, p.dhActKcalPerMol,
-                                 p.dsActCalPerMolK, p.dgRxnKcalPerMol, p.dhRxnKcalPerMol,
-                                 p.kappa,           p.kTst,            p.k};
+        const double values[] = {p.temperatureK,
+                                 p.dgActKcalPerMol,
+                                 p.dhActKcalPerMol,
+                                 p.dsActCalPerMolK,
+                                 p.dgRxnKcalPerMol,
+                                 p.dhRxnKcalPerMol,
+                                 p.kappa,
+                                 p.kTst,
+                                 p.k};
         for (std::size_t i = 0; i < std::size(values); ++i)
             out += (i ? "," : "") + csvNumber(values[i]);
         out += "\n";
@@ -143,27 +147,31 @@ std::string scanCsv(const RateScan& scan) {
 void addScanOptions(CLI::App& command, ScanOptions& o) {
     for (const SpeciesName& s : kSpecies) {
         const std::string label(roleLabel(s.role));
-        command.add_option(s.option, o.species[roleIndex(s.role)],
-                           label + "'s output file (FILE or FILE:N)")
+        command
+            .add_option(s.option, o.species[roleIndex(s.role)],
+                        label + "'s output file (FILE or FILE:N)")
             ->type_name("FILE[:N]")
             ->group("Species");
-        command.add_option(s.energyOption, o.energies[roleIndex(s.role)],
-                           label + "'s electronic energy from this job instead")
+        command
+            .add_option(s.energyOption, o.energies[roleIndex(s.role)],
+                        label + "'s electronic energy from this job instead")
             ->type_name("FILE[:N]")
             ->group("Species");
     }
     const std::string group = "Scan";
-    command.add_option("--temperatures", o.temperatures,
-                       "FROM:TO:STEP (TO included when reached) or T1,T2,... in K "
-                       "(default: the transition state's temperature)")
+    command
+        .add_option("--temperatures", o.temperatures,
+                    "FROM:TO:STEP (TO included when reached) or T1,T2,... in K "
+                    "(default: the transition state's temperature)")
         ->type_name("LIST")
         ->group(group);
     command.add_option("--degeneracy", o.degeneracy, "Reaction path degeneracy (default 1)")
         ->type_name("X")
         ->check(CLI::PositiveNumber)
         ->group(group);
-    command.add_option("--tunnelling", o.tunnelling,
-                       "eckart (default, exact), eckart40 (40 points), wigner or none")
+    command
+        .add_option("--tunnelling", o.tunnelling,
+                    "eckart (default, exact), eckart40 (40 points), wigner or none")
         ->type_name("MODEL")
         ->check(CLI::IsMember({"eckart", "eckart40", "wigner", "none"}))
         ->group(group);
@@ -184,8 +192,9 @@ void addScanOptions(CLI::App& command, ScanOptions& o) {
         ->check(CLI::IsMember({"1M", "1atm"}))
         ->group(group);
     const std::string diffusion = "Diffusion";
-    command.add_flag("--diffusion", o.diffusion,
-                     "Limit k by diffusion (needs --solvent or --viscosity)")
+    command
+        .add_flag("--diffusion", o.diffusion,
+                  "Limit k by diffusion (needs --solvent or --viscosity)")
         ->group(diffusion);
     command.add_option("--solvent", o.solvent, "The solvent of the run's viscosity table")
         ->type_name("NAME")
@@ -247,8 +256,8 @@ CommandResult scanCommand(const ScanOptions& o, std::ostream& err) {
                              "' is not in the viscosity table; give one of " + solventList() +
                              ", or --viscosity"};
         if (o.diffusion)
-            request.diffusion = ScanDiffusion{o.solvent, o.viscosityPaS, o.radius1, o.radius2,
-                                              o.distance};
+            request.diffusion =
+                ScanDiffusion{o.solvent, o.viscosityPaS, o.radius1, o.radius2, o.distance};
     }
 
     std::vector<Finding> notes;
@@ -304,14 +313,14 @@ CommandResult scanCommand(const ScanOptions& o, std::ostream& err) {
         return {kExitFailure, {}, {}};
     }
     switch (o.output) {
-        case ScanOutput::Json:
-            return {kExitOk,
-                    scanJson(scan).dump(2, ' ', false,
-                                        nlohmann::ordered_json::error_handler_t::replace) +
-                        "\n",
-                    {}};
-        case ScanOutput::Csv: return {kExitOk, scanCsv(scan), {}};
-        case ScanOutput::Table: break;
+    case ScanOutput::Json:
+        return {
+            kExitOk,
+            scanJson(scan).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
+                "\n",
+            {}};
+    case ScanOutput::Csv: return {kExitOk, scanCsv(scan), {}};
+    case ScanOutput::Table: break;
     }
     return {kExitOk, tableText(scan, request), {}};
 }

@@ -21,7 +21,7 @@ namespace kinetra::cli {
 enum class ScanOutput { Table, Csv, Json };
 
 struct ScanOptions {
-    std::array<std::string, 5> species;  // FILE[:N] by roleIndex; empty: none
+    std::array<std::string, 5> species;   // FILE[:N] by roleIndex; empty: none
     std::array<std::string, 5> energies;  // FILE[:N] of the electronic energy; empty: none
     double degeneracy = 1.0;
     std::string temperatures;  // empty: the transition state's own temperature

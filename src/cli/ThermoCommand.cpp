@@ -68,23 +68,19 @@ void addThermoOptions(CLI::App& command, ThermoOptionsLine& o) {
                                      "Ideal gas at this pressure in atm (default: the job's)")
                          ->type_name("ATM")
                          ->check(CLI::PositiveNumber);
-    auto* state = command
-                      .add_option("--standard-state", o.standardState,
-                                  "1atm or 1M (the gas at 1 mol/L)")
-                      ->type_name("1atm|1M")
-                      ->check(CLI::IsMember({"1atm", "1M"}));
+    auto* state =
+        command.add_option("--standard-state", o.standardState, "1atm or 1M (the gas at 1 mol/L)")
+            ->type_name("1atm|1M")
+            ->check(CLI::IsMember({"1atm", "1M"}));
     pressure->excludes(state);
-    command
-        .add_option("--qrrho", o.qrrho,
-                    "The qh columns' entropy: grimme (default) or truhlar")
+    command.add_option("--qrrho", o.qrrho, "The qh columns' entropy: grimme (default) or truhlar")
         ->type_name("grimme|truhlar")
         ->check(CLI::IsMember({"grimme", "truhlar"}));
     command.add_option("--cutoff", o.cutoffPerCm, "Low-mode cutoff in cm-1 (default 100)")
         ->type_name("CM")
         ->check(CLI::PositiveNumber);
     command
-        .add_option("--scale", o.scale,
-                    "Frequency scale factor (default: the job's own, else 1)")
+        .add_option("--scale", o.scale, "Frequency scale factor (default: the job's own, else 1)")
         ->type_name("F")
         ->check(CLI::PositiveNumber);
     command
@@ -165,11 +161,12 @@ CommandResult thermoCommand(const ThermoOptionsLine& o, std::ostream& err) {
         err << "error: " << o.file << ": " << e.what() << "\n";
         return {kExitFailure, {}, {}};
     }
-    for (const std::string& note : thermo.notes) err << "warning: " << o.file << ": " << note << "\n";
+    for (const std::string& note : thermo.notes)
+        err << "warning: " << o.file << ": " << note << "\n";
 
     const ThermoBlock& printed = thermo.printed;
-    const bool hasSums = std::isfinite(printed.sumZeroPoint) || std::isfinite(printed.sumEnthalpy) ||
-                         std::isfinite(printed.sumFreeEnergy);
+    const bool hasSums = std::isfinite(printed.sumZeroPoint) ||
+                         std::isfinite(printed.sumEnthalpy) || std::isfinite(printed.sumFreeEnergy);
     if (o.json) {
         nlohmann::ordered_json all = nlohmann::ordered_json::array();
         for (const Row& row : rows) {
@@ -233,7 +230,8 @@ CommandResult thermoCommand(const ThermoOptionsLine& o, std::ostream& err) {
     for (const Row& row : rows) {
         const ThermoResult& r = row.result;
         out << padded(fixed(r.temperatureK, 2), 9) << padded(fixed(r.zpeHartree, 6), 11)
-            << padded(fixed(r.enthalpyHartree, 6), w) << padded(fixed(r.entropyTimesTHartree, 6), 11)
+            << padded(fixed(r.enthalpyHartree, 6), w)
+            << padded(fixed(r.entropyTimesTHartree, 6), 11)
             << padded(fixed(r.freeEnergyHartree, 6), w) << padded(fixed(row.qhTsHartree, 6), 11)
             << padded(fixed(row.qhFreeEnergyHartree, 6), w)
             << padded(fixed(row.qhEnthalpyHartree, 6), w)

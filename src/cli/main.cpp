@@ -55,9 +55,10 @@ public:
 };
 
 struct CommandLine {
-    CLI::App app{"kinetra-cli: Kinetra's log reader and rate run from the command line, writing\n"
-                 "the same texts and pictures as the desktop program.",
-                 "kinetra-cli"};
+    CLI::App app{
+        "kinetra-cli: Kinetra's log reader and rate run from the command line, writing\n"
+        "the same texts and pictures as the desktop program.",
+        "kinetra-cli"};
     CLI::App* structures = nullptr;
     CLI::App* run = nullptr;
     CLI::App* plot = nullptr;
@@ -90,9 +91,8 @@ CommandLine::CommandLine() {
     structures->add_option("FILE", file, "A Gaussian or ORCA output file")
         ->required()
         ->type_name("");
-    structures->footer(
-        "Prints the jobs as the desktop program's structure viewer shows them.\n" +
-        std::string(kExitStatusText));
+    structures->footer("Prints the jobs as the desktop program's structure viewer shows them.\n" +
+                       std::string(kExitStatusText));
 
     run = app.add_subcommand("run", "Compute one run and print its report, panels or JSON");
     addRunOptions(*run, runOptions, true);
@@ -240,8 +240,8 @@ int writeStandardOutput(const CommandResult& result) {
 
 // The command named first on the command line, or null.
 const CLI::App* namedCommand(const CommandLine& line, const std::vector<std::string>& args) {
-    for (const CLI::App* command : {line.structures, line.run, line.plot, line.thermo,
-                                     line.scan, line.batch})
+    for (const CLI::App* command :
+         {line.structures, line.run, line.plot, line.thermo, line.scan, line.batch})
         if (!args.empty() && command->check_name(args.front())) return command;
     return nullptr;
 }

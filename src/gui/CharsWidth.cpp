@@ -25,9 +25,9 @@ int buttonWidth(const QPushButton* button, QSize text) {
 int lineEditWidth(const QLineEdit* edit, QSize text) {
     QStyleOptionFrame option;
     option.initFrom(edit);
-    option.lineWidth =
-        edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit)
-                         : 0;
+    option.lineWidth = edit->hasFrame()
+                           ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit)
+                           : 0;
     option.state |= QStyle::State_Sunken;
     const QMargins margins = edit->textMargins() + edit->contentsMargins();
     text.rwidth() += 2 * kLineEditTextMargin + margins.left() + margins.right();
@@ -55,8 +55,7 @@ int charsWidth(const QWidget* widget, int chars) {
     const QSize text(metrics.horizontalAdvance(QString(chars, QLatin1Char('0'))), metrics.height());
     if (const auto* button = qobject_cast<const QPushButton*>(widget))
         return buttonWidth(button, text);
-    if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
-        return lineEditWidth(edit, text);
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) return lineEditWidth(edit, text);
     const QMargins margins = widget->contentsMargins();
     return text.width() + margins.left() + margins.right();
 }

@@ -28,8 +28,9 @@ const char* const kSvgFilter = "SVG image (*.svg)";
 constexpr double kClipboardDpi = 192.0;  // twice the screen's, sharp when pasted and scaled
 
 QString noRunText() {
-    return QStringLiteral("No run yet.\n\nLoad the files, press \"Data ok, Run\", and each run "
-                          "of the session appears here.");
+    return QStringLiteral(
+        "No run yet.\n\nLoad the files, press \"Data ok, Run\", and each run "
+        "of the session appears here.");
 }
 
 QString runLabel(const PlotRun& run, int index) {
@@ -43,8 +44,8 @@ QString runLabel(const PlotRun& run, int index) {
 // The suffix the chosen filter stands for, added when the typed name has none.
 QString withSuffix(const QString& path, const QString& filter) {
     if (!QFileInfo(path).suffix().isEmpty()) return path;
-    return path + (filter == QLatin1String(kSvgFilter) ? QStringLiteral(".svg")
-                                                       : QStringLiteral(".png"));
+    return path +
+           (filter == QLatin1String(kSvgFilter) ? QStringLiteral(".svg") : QStringLiteral(".png"));
 }
 
 // The busy cursor while a picture is drawn, put back however the drawing ends.
@@ -140,11 +141,13 @@ EnergyProfileWindow::EnergyProfileWindow(QWidget* master, RunHistory& history)
     connect(enthalpyBox, &QCheckBox::toggled, this, [this] { refresh(); });
     connect(zpeBox, &QCheckBox::toggled, this, [this] { refresh(); });
     connect(tabs, &QTabWidget::currentChanged, this, [this] { refresh(); });
-    connect(exportButton, &QPushButton::clicked, this, [this] { guarded([this] { exportPicture(); }); });
-    connect(copyButton, &QPushButton::clicked, this, [this] { guarded([this] { copyPicture(); }); });
+    connect(exportButton, &QPushButton::clicked, this,
+            [this] { guarded([this] { exportPicture(); }); });
+    connect(copyButton, &QPushButton::clicked, this,
+            [this] { guarded([this] { copyPicture(); }); });
     for (const auto& entry : history_) addRun(*entry);
-    subscription_ = history_.subscribe(
-        [this](const HistoryEntry& entry, std::size_t) { addRun(entry); });
+    subscription_ =
+        history_.subscribe([this](const HistoryEntry& entry, std::size_t) { addRun(entry); });
     refresh();
 }
 

@@ -46,7 +46,8 @@ class EnergyProfileWindow : public QWidget {
 public:
     /// Asks for the export path; answers an empty text on cancel. `filter` in: the suggested
     /// filter, out: the chosen one. Tests replace it.
-    using ExportChooser = std::function<QString(QWidget* parent, const QString& name, QString* filter)>;
+    using ExportChooser =
+        std::function<QString(QWidget* parent, const QString& name, QString* filter)>;
 
     /// Draws every run of `history` and each one appended later; `history` must outlive the
     /// window.

@@ -26,9 +26,9 @@
 #include "Guarded.h"
 #include "SelectStructure.h"
 #include "Theme.h"
-#include "io/FileKind.h"
 #include "ViewStructure.h"
 #include "WaitAlert.h"
+#include "io/FileKind.h"
 #include "text/BoxNumber.h"
 #include "text/NumberText.h"
 
@@ -76,8 +76,7 @@ QPushButton* themedButton(const QString& text, int chars, QWidget* parent) {
 
 // The path of the one local file a drag carries; empty for anything else.
 QString droppedFile(const QMimeData* data) {
-    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1)
-        return {};
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) return {};
     const QUrl url = data->urls().front();
     return url.isLocalFile() ? url.toLocalFile() : QString();
 }
@@ -137,8 +136,7 @@ void EntradaDato::Activar(const QString& etiqueta, const QString& buttontext, do
 
 void EntradaDato::open() {
     const QString chosen = chooseFile ? chooseFile(this) : QString();
-    if (chosen.isEmpty())
-        return;
+    if (chosen.isEmpty()) return;
     openFile(chosen);
 }
 
@@ -163,8 +161,7 @@ void EntradaDato::openFile(const QString& chosen) {
     }
     const QPointer<EntradaDato> self(this);
     const bool over = waitForRead(handOver);
-    if (!self)
-        return;
+    if (!self) return;
     if (!over) {  // the user's own choice: nothing to report
         handOver->abandon();
         endUnread({});
@@ -192,15 +189,12 @@ void EntradaDato::openFile(const QString& chosen) {
     try {
         SeleccionarEstructura();
     } catch (...) {
-        if (self)
-            Archlog.reset();
+        if (self) Archlog.reset();
         throw;
     }
-    if (!self)
-        return;
+    if (!self) return;
     Archlog.reset();
-    if (browseEnded)
-        browseEnded({species(), {}});
+    if (browseEnded) browseEnded({species(), {}});
 }
 
 // The wait alert never closes by itself: each one stays until the user closes it. OK means
@@ -211,13 +205,11 @@ void EntradaDato::openFile(const QString& chosen) {
 // modal dialog blocks, and the main window must close during any read. Its window is disabled
 // instead, so no other control takes input, while its close still reaches it.
 bool EntradaDato::waitForRead(const std::shared_ptr<ReadHandOver>& handOver) {
-    if (handOver->waitFor(readGrace))
-        return true;
+    if (handOver->waitFor(readGrace)) return true;
     const QPointer<EntradaDato> self(this);
     const QPointer<QWidget> host = window();
     const auto enableHost = qScopeGuard([host] {
-        if (host)
-            host->setEnabled(true);
+        if (host) host->setEnabled(true);
     });
     host->setEnabled(false);
     reading_ = true;
@@ -233,8 +225,7 @@ bool EntradaDato::waitForRead(const std::shared_ptr<ReadHandOver>& handOver) {
         connect(alert, &QObject::destroyed, &loop, &QEventLoop::quit);
         alert->show();
         loop.exec();  // at once when the program is quitting: that gives the read up too
-        if (!self)
-            return false;
+        if (!self) return false;
         const bool goOn = alert && alert->result.value_or(false) && !readCancelled_;
         delete alert;
         if (!goOn) {
@@ -247,11 +238,9 @@ bool EntradaDato::waitForRead(const std::shared_ptr<ReadHandOver>& handOver) {
 }
 
 void EntradaDato::cancelRead() {
-    if (!reading_)
-        return;
+    if (!reading_) return;
     readCancelled_ = true;
-    if (waitAlert_)
-        waitAlert_->cancel();
+    if (waitAlert_) waitAlert_->cancel();
 }
 
 // Drops the structure and the reader and returns buttons and file-name label to their empty look.
@@ -266,20 +255,17 @@ void EntradaDato::dropStructure() {
 void EntradaDato::endUnread(const std::string& error) {
     dropStructure();
     filename.clear();
-    if (browseEnded)
-        browseEnded({std::nullopt, error});
+    if (browseEnded) browseEnded({std::nullopt, error});
 }
 
 void EntradaDato::SeleccionarEstructura() {
-    if (!Archlog || Archlog->Estructuras.empty())
-        return;
+    if (!Archlog || Archlog->Estructuras.empty()) return;
     const QPointer<EntradaDato> self(this);
     const auto& estructuras = Archlog->Estructuras;
-    const EstructuraPtr choice =
-        estructuras.size() == 1 ? estructuras[defaultJob(estructuras, filename.toStdString())]
-                                : SelectStructure::showModal(this, estructuras);
-    if (!self)
-        return;
+    const EstructuraPtr choice = estructuras.size() == 1
+                                     ? estructuras[defaultJob(estructuras, filename.toStdString())]
+                                     : SelectStructure::showModal(this, estructuras);
+    if (!self) return;
     if (!choice) {
         EstructuraSeleccionada.reset();
         labelEtiquetafilename->clear();
@@ -289,10 +275,8 @@ void EntradaDato::SeleccionarEstructura() {
     EstructuraSeleccionada = choice;
     job = static_cast<std::size_t>(std::find(estructuras.begin(), estructuras.end(), choice) -
                                    estructuras.begin());
-    if (comando)
-        comando(choice);
-    if (self)
-        labelEtiquetafilename->setText(QFileInfo(filename).fileName());
+    if (comando) comando(choice);
+    if (self) labelEtiquetafilename->setText(QFileInfo(filename).fileName());
 }
 
 void EntradaDato::setSpecies(const Species& chosen) {
@@ -303,10 +287,8 @@ void EntradaDato::setSpecies(const Species& chosen) {
     botonverfile->setEnabled(true);
     botonclearfile->setEnabled(true);
     const QPointer<EntradaDato> self(this);
-    if (comando)
-        comando(chosen.structure);
-    if (self)
-        labelEtiquetafilename->setText(QFileInfo(filename).fileName());
+    if (comando) comando(chosen.structure);
+    if (self) labelEtiquetafilename->setText(QFileInfo(filename).fileName());
 }
 
 void EntradaDato::dragEnterEvent(QDragEnterEvent* event) {
@@ -316,8 +298,7 @@ void EntradaDato::dragEnterEvent(QDragEnterEvent* event) {
 
 void EntradaDato::dropEvent(QDropEvent* event) {
     const QString path = droppedFile(event->mimeData());
-    if (botonActivo == nullptr || reading_ || path.isEmpty())
-        return;
+    if (botonActivo == nullptr || reading_ || path.isEmpty()) return;
     event->acceptProposedAction();
     // The read, its wait alert and the job dialog come after the drop has ended: the file
     // manager that started the drag waits for it to end.
@@ -330,8 +311,7 @@ void EntradaDato::clear() {
 }
 
 void EntradaDato::view() {
-    if (EstructuraSeleccionada)
-        new ViewStructure(this, EstructuraSeleccionada);
+    if (EstructuraSeleccionada) new ViewStructure(this, EstructuraSeleccionada);
 }
 
 void EntradaDato::setDato(double un_dato) {
@@ -340,8 +320,7 @@ void EntradaDato::setDato(double un_dato) {
 }
 
 std::optional<Species> EntradaDato::species() const {
-    if (!EstructuraSeleccionada)
-        return std::nullopt;
+    if (!EstructuraSeleccionada) return std::nullopt;
     return Species{EstructuraSeleccionada, filename.toStdString(), job};
 }
 

@@ -81,11 +81,10 @@ QString qText(const std::string& text) { return QString::fromStdString(text); }
 QString cellText(Shown shown, double value) {
     if (!std::isfinite(value)) return kNone;
     switch (shown) {
-        case Shown::AsGiven: return qText(numberText(value));
-        case Shown::TwoDecimals: return plotNumberText(value, 2);
-        case Shown::Kappa:
-            return qText(value < 1e4 ? fixedText(value, 3) : scientificText(value));
-        case Shown::Scientific: break;
+    case Shown::AsGiven: return qText(numberText(value));
+    case Shown::TwoDecimals: return plotNumberText(value, 2);
+    case Shown::Kappa: return qText(value < 1e4 ? fixedText(value, 3) : scientificText(value));
+    case Shown::Scientific: break;
     }
     return qText(scientificText(value));
 }
@@ -112,31 +111,35 @@ QString percentText(double fraction) { return plotNumberText(100.0 * fraction, 1
 QString fitsText(const RateScan& scan, const QString& unit) {
     QString text;
     if (const auto& fit = scan.arrhenius)
-        text = QStringLiteral("Arrhenius, k = A exp(−Ea/RT): A = %1 %2, Ea = %3 kcal/mol "
-                              "(%4 kJ/mol); largest relative error %5")
+        text = QStringLiteral(
+                   "Arrhenius, k = A exp(−Ea/RT): A = %1 %2, Ea = %3 kcal/mol "
+                   "(%4 kJ/mol); largest relative error %5")
                    .arg(qText(scientificText(fit->a)), unit, plotNumberText(fit->eaKcalPerMol, 2),
                         plotNumberText(fit->eaKjPerMol, 2), percentText(fit->maxRelativeError));
     else
-        text = QStringLiteral("Arrhenius: no fit (it takes a positive k at two temperatures at "
-                              "least)");
+        text = QStringLiteral(
+            "Arrhenius: no fit (it takes a positive k at two temperatures at "
+            "least)");
     text += u'\n';
     if (const auto& fit = scan.modifiedArrhenius)
-        text += QStringLiteral("Modified Arrhenius, k = A (T/K)ⁿ exp(−Ea/RT): A = %1 %2, n = %3, "
-                               "Ea = %4 kcal/mol (%5 kJ/mol); largest relative error %6")
+        text += QStringLiteral(
+                    "Modified Arrhenius, k = A (T/K)ⁿ exp(−Ea/RT): A = %1 %2, n = %3, "
+                    "Ea = %4 kcal/mol (%5 kJ/mol); largest relative error %6")
                     .arg(qText(scientificText(fit->a)), unit, plotNumberText(fit->n, 3),
                          plotNumberText(fit->eaKcalPerMol, 2), plotNumberText(fit->eaKjPerMol, 2),
                          percentText(fit->maxRelativeError));
     else
-        text += QStringLiteral("Modified Arrhenius: no fit (it takes a positive k at three "
-                               "temperatures at least)");
+        text += QStringLiteral(
+            "Modified Arrhenius: no fit (it takes a positive k at three "
+            "temperatures at least)");
     return text;
 }
 
 QString withSuffix(const QString& path, const QString& filter) {
     if (!QFileInfo(path).suffix().isEmpty()) return path;
     if (filter == QLatin1String(kCsvFilter)) return path + QStringLiteral(".csv");
-    return path + (filter == QLatin1String(kSvgFilter) ? QStringLiteral(".svg")
-                                                       : QStringLiteral(".png"));
+    return path +
+           (filter == QLatin1String(kSvgFilter) ? QStringLiteral(".svg") : QStringLiteral(".png"));
 }
 
 template <class Control>
@@ -189,15 +192,17 @@ KineticsWindow::KineticsWindow(QWidget* master, Kinetra& main)
 
 void KineticsWindow::makeControls() {
     temperatures = themed(new QLineEdit(QLatin1String(kDefaultTemperatures), this));
-    temperatures->setToolTip(QStringLiteral("From:to:step, as 200:2000:100, or a list, as "
-                                            "298.15,350,400 (K)"));
+    temperatures->setToolTip(
+        QStringLiteral("From:to:step, as 200:2000:100, or a list, as "
+                       "298.15,350,400 (K)"));
     temperatures->setMinimumWidth(150);
     tunnelling = themed(new QComboBox(this));
     for (const auto& t : kTunnelling) tunnelling->addItem(QString::fromUtf8(t.name));
     lowModes = themed(new QComboBox(this));
     for (const auto& l : kLowModes) lowModes->addItem(QString::fromUtf8(l.name));
-    lowModes->setToolTip(QStringLiteral("Grimme: quasi-RRHO entropy with Head-Gordon's enthalpy; "
-                                        "Truhlar: frequencies below the cutoff raised to it"));
+    lowModes->setToolTip(
+        QStringLiteral("Grimme: quasi-RRHO entropy with Head-Gordon's enthalpy; "
+                       "Truhlar: frequencies below the cutoff raised to it"));
     cutoff = themed(new QDoubleSpinBox(this));
     cutoff->setRange(1.0, 1000.0);
     cutoff->setDecimals(0);
@@ -277,8 +282,8 @@ void KineticsWindow::connectControls() {
 // read as the run reads them.
 void KineticsWindow::followMainWindow() {
     const auto again = [this] { guarded([this] { recompute(); }); };
-    for (const EntradaDato* row : {main_.React_1, main_.React_2, main_.trasition_rate,
-                                   main_.Product_1, main_.product_2})
+    for (const EntradaDato* row :
+         {main_.React_1, main_.React_2, main_.trasition_rate, main_.Product_1, main_.product_2})
         connect(row->datoentrada, &QLineEdit::textChanged, this, again);
     for (const QLineEdit* box : {main_.Title, main_.Reaction_path_degeneracy, main_.radius_react_1,
                                  main_.radius_react_2, main_.reaction_distance})
@@ -297,8 +302,8 @@ bool KineticsWindow::readMainWindow(ScanRequest& request) {
         const char* name;
         double* into;
     };
-    std::vector<Box> boxes = {{main_.Reaction_path_degeneracy, "Reaction path degeneracy",
-                               &request.degeneracy}};
+    std::vector<Box> boxes = {
+        {main_.Reaction_path_degeneracy, "Reaction path degeneracy", &request.degeneracy}};
     if (diffusion)
         boxes.insert(boxes.end(), {{main_.radius_react_1, "Radius of Reactant-1", &radius1},
                                    {main_.radius_react_2, "Radius of Reactant-2", &radius2},
@@ -312,8 +317,8 @@ bool KineticsWindow::readMainWindow(ScanRequest& request) {
         }
     }
     if (diffusion)
-        request.diffusion = ScanDiffusion{main_.solvent->currentText().toStdString(),
-                                          std::nullopt, radius1, radius2, distance};
+        request.diffusion = ScanDiffusion{main_.solvent->currentText().toStdString(), std::nullopt,
+                                          radius1, radius2, distance};
     return true;
 }
 
@@ -351,11 +356,11 @@ void KineticsWindow::recompute() {
     ScanRequest request;
     std::vector<Finding> warnings;
     const bool diffusionOn = main_.diffusion->checkedId() == 1;
-    settings->setText(
-        QStringLiteral("From the main window: degeneracy %1, diffusion %2.")
-            .arg(main_.Reaction_path_degeneracy->text().trimmed(),
-                 diffusionOn ? QStringLiteral("on, in ") + main_.solvent->currentText()
-                             : QStringLiteral("off")));
+    settings->setText(QStringLiteral("From the main window: degeneracy %1, diffusion %2.")
+                          .arg(main_.Reaction_path_degeneracy->text().trimmed(),
+                               diffusionOn
+                                   ? QStringLiteral("on, in ") + main_.solvent->currentText()
+                                   : QStringLiteral("off")));
     if (!buildRequest(request, warnings)) {
         clearResults();
         return;
@@ -383,8 +388,8 @@ void KineticsWindow::showScan(const std::vector<Finding>& warnings) {
 void KineticsWindow::fillTable() {
     QStringList headers;
     for (const auto& column : kColumns)
-        headers << QString::fromUtf8(column.header)
-                       .replace(QStringLiteral("%1"), picture_.rateUnit);
+        headers
+            << QString::fromUtf8(column.header).replace(QStringLiteral("%1"), picture_.rateUnit);
     table->setHorizontalHeaderLabels(headers);
     const auto& points = picture_.scan.points;
     table->setRowCount(static_cast<int>(points.size()));
@@ -418,13 +423,11 @@ void KineticsWindow::exportTable() {
                                     QLatin1String(kCsvFilter));
     if (path.isEmpty()) return;
     try {
-        writeFileAtomically(QFile::encodeName(path).toStdString(),
-                            csvText(picture_.scan.points));
+        writeFileAtomically(QFile::encodeName(path).toStdString(), csvText(picture_.scan.points));
     } catch (const std::exception& failure) {  // WriteError, or memory running out
-        messageLine->setNotices(
-            {errorNotice(QStringLiteral("The table was not saved: %1")
-                             .arg(QString::fromLocal8Bit(failure.what()))
-                             .toStdString())});
+        messageLine->setNotices({errorNotice(QStringLiteral("The table was not saved: %1")
+                                                 .arg(QString::fromLocal8Bit(failure.what()))
+                                                 .toStdString())});
     }
 }
 

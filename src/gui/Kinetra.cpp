@@ -36,8 +36,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == parent() && event->type() == QEvent::Close)
-            closing_();
+        if (watched == parent() && event->type() == QEvent::Close) closing_();
         return false;
     }
 
@@ -102,16 +101,14 @@ void Kinetra::menu() {
                      master, [this] {
                          guarded([this] {
                              const QString path = openProjectChooser(master.data());
-                             if (!path.isEmpty())
-                                 openProjectFile(*this, path);
+                             if (!path.isEmpty()) openProjectFile(*this, path);
                          });
                      });
     QObject::connect(file->addAction(QStringLiteral("Save project...")), &QAction::triggered,
                      master, [this] {
                          guarded([this] {
                              const QString path = saveProjectChooser(master.data());
-                             if (!path.isEmpty())
-                                 saveProjectFile(*this, path);
+                             if (!path.isEmpty()) saveProjectFile(*this, path);
                          });
                      });
     QObject::connect(file->addAction(QStringLiteral("Exit")), &QAction::triggered, master,
@@ -160,10 +157,9 @@ void Kinetra::defproduct_2(const EstructuraPtr& structure) {
 
 void Kinetra::isdiffusion() {
     const bool on = diffusion->checkedId() == 1;
-    for (QWidget* control : {static_cast<QWidget*>(reaction_distance),
-                             static_cast<QWidget*>(radius_react_1),
-                             static_cast<QWidget*>(radius_react_2),
-                             static_cast<QWidget*>(solvent)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(reaction_distance), static_cast<QWidget*>(radius_react_1),
+          static_cast<QWidget*>(radius_react_2), static_cast<QWidget*>(solvent)})
         control->setEnabled(on);
     theme::setComboFieldBackground(on ? QStringLiteral("white") : QStringLiteral("#f0f0f0"));
 }
@@ -178,14 +174,12 @@ void Kinetra::reportBrowse(Role role, const BrowseEnd& end) {
         return;
     }
     const auto findings = checkSpecies(role, *end.species);
-    for (const Finding& finding : findings)
-        std::cerr << findingLine(finding) << '\n';
+    for (const Finding& finding : findings) std::cerr << findingLine(finding) << '\n';
     messageLine->setNotices(findingNotices(findings));
 }
 
 void Kinetra::energy_profile() {
-    if (!profileWindow)
-        profileWindow = new EnergyProfileWindow(master, Ejecuciones);
+    if (!profileWindow) profileWindow = new EnergyProfileWindow(master, Ejecuciones);
     profileWindow->show();
     profileWindow->raise();
     profileWindow->activateWindow();
@@ -206,8 +200,7 @@ void Kinetra::thermochemistry() {
 }
 
 void Kinetra::kineticsOverTemperature() {
-    if (!kineticsWindow)
-        kineticsWindow = new KineticsWindow(master, *this);
+    if (!kineticsWindow) kineticsWindow = new KineticsWindow(master, *this);
     kineticsWindow->show();
     kineticsWindow->raise();
     kineticsWindow->activateWindow();

@@ -46,14 +46,12 @@ public:
         case QEvent::DragEnter:
         case QEvent::DragMove:
         case QEvent::Drop:
-        case QEvent::ContextMenu:
-            return true;
+        case QEvent::ContextMenu: return true;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
             return static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;
-        default:
-            return QObject::eventFilter(watched, event);
+        default: return QObject::eventFilter(watched, event);
         }
     }
 };
@@ -233,10 +231,9 @@ void Kinetra::seccion_leer_archivos(int pos_x, int pos_y) {
                          void (Kinetra::*command)(const EstructuraPtr&)) {
         auto* entrada = new EntradaDato(table);
         put(grid, entrada, gridRow, 1, 3);
-        entrada->Activar(label, QStringLiteral("Browse"), 0.0,
-                         [this, command](const EstructuraPtr& structure) {
-                             (this->*command)(structure);
-                         });
+        entrada->Activar(
+            label, QStringLiteral("Browse"), 0.0,
+            [this, command](const EstructuraPtr& structure) { (this->*command)(structure); });
         entrada->browseEnded = [this, role](const BrowseEnd& end) {
             guarded([&] { reportBrowse(role, end); });
         };
@@ -273,8 +270,7 @@ void Kinetra::seccion_datos_2(int pos_x, int pos_y) {
     Temperatura->setText(QString::fromLatin1(RunSettings::kDefaultTemperatureText));
     put(grid, Temperatura, 1, 4);
 
-    put(grid, padded(themedLabel(QStringLiteral("Reaction path degeneracy"), section), 1, 5), 2,
-        0);
+    put(grid, padded(themedLabel(QStringLiteral("Reaction path degeneracy"), section), 1, 5), 2, 0);
     Reaction_path_degeneracy = plainEntry(section, 10);
     Reaction_path_degeneracy->setText(QString::fromLatin1(RunSettings::kDefaultDegeneracyText));
     put(grid, padded(Reaction_path_degeneracy, 1, 5), 2, 4);

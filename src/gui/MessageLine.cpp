@@ -26,9 +26,10 @@ constexpr int kPaddingYPx = 4;
 constexpr int kListWidthPx = 560;
 
 QString lookSheet(const Look& look) {
-    return QStringLiteral("QLabel { color: %1; background-color: %2; border: none;"
-                          " border-top: 1px solid #c3cad4; border-left: %4px solid %3;"
-                          " padding: 0px %5px; }")
+    return QStringLiteral(
+               "QLabel { color: %1; background-color: %2; border: none;"
+               " border-top: 1px solid #c3cad4; border-left: %4px solid %3;"
+               " padding: 0px %5px; }")
         .arg(QLatin1String(look.text), QLatin1String(look.background), QLatin1String(look.bar))
         .arg(kBarPx)
         .arg(kPaddingXPx);
@@ -77,9 +78,9 @@ void MessageLine::setNotices(std::vector<Notice> notices) {
                           [](const Notice& n) { return n.severity == Severity::Error; });
     notices_ = std::move(notices);
     const auto shown = severity();
-    setStyleSheet(lookSheet(!shown ? kQuietLook
-                             : *shown == Severity::Error ? kErrorLook
-                                                         : kWarningLook));
+    setStyleSheet(lookSheet(!shown                      ? kQuietLook
+                            : *shown == Severity::Error ? kErrorLook
+                                                        : kWarningLook));
     QString tip;
     for (const Notice& notice : notices_)
         tip += QStringLiteral("<p style=\"margin: 0 0 4px 0\">%1</p>")
@@ -121,14 +122,14 @@ void MessageLine::showSummary() {
     }
     const Notice& first = notices_.front();
     const QString head = prefix(first.severity);
-    const QString tail = notices_.size() > 1
-                             ? QStringLiteral(" (+%1 more)").arg(notices_.size() - 1)
-                             : QString();
+    const QString tail =
+        notices_.size() > 1 ? QStringLiteral(" (+%1 more)").arg(notices_.size() - 1) : QString();
     const QFontMetrics metrics(font());
     const int room = contentsRect().width() - metrics.horizontalAdvance(head + tail) - 2;
-    setText(head + metrics.elidedText(QString::fromStdString(first.text), Qt::ElideRight,
-                                      std::max(room, 0)) +
-            tail);
+    setText(
+        head +
+        metrics.elidedText(QString::fromStdString(first.text), Qt::ElideRight, std::max(room, 0)) +
+        tail);
 }
 
 // On release: a tooltip hides itself at every mouse press and release, the click's own included.

@@ -15,21 +15,16 @@ namespace kinetra {
 QString systemName() {
     // The names uname reports; Qt gives them in lower case.
     const QString kernel = QSysInfo::kernelType();
-    if (kernel == QLatin1String("darwin"))
-        return QStringLiteral("Darwin");
-    if (kernel == QLatin1String("linux"))
-        return QStringLiteral("Linux");
-    if (kernel == QLatin1String("winnt"))
-        return QStringLiteral("Windows");
+    if (kernel == QLatin1String("darwin")) return QStringLiteral("Darwin");
+    if (kernel == QLatin1String("linux")) return QStringLiteral("Linux");
+    if (kernel == QLatin1String("winnt")) return QStringLiteral("Windows");
     return kernel;
 }
 
 ModalDialog::ModalDialog(QWidget* parent, const std::optional<QString>& title)
     : QDialog(parent), sistema(systemName()) {
-    if (sistema == QLatin1String("Darwin"))
-        applyAlertStyle();
-    if (title)
-        setWindowTitle(*title);
+    if (sistema == QLatin1String("Darwin")) applyAlertStyle();
+    if (title) setWindowTitle(*title);
 }
 
 void ModalDialog::build() {
@@ -70,8 +65,7 @@ void ModalDialog::applyAlertStyle() {
 }
 
 void ModalDialog::ok() {
-    if (closed_)
-        return;
+    if (closed_) return;
     apply();
     accept();
 }
@@ -89,17 +83,14 @@ void ModalDialog::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (returnIsOk)
-            ok();
+        if (returnIsOk) ok();
         event->accept();
         return;
     case Qt::Key_Escape:
-        if (escapeIsCancel)
-            cancel();
+        if (escapeIsCancel) cancel();
         event->accept();
         return;
-    default:
-        QDialog::keyPressEvent(event);
+    default: QDialog::keyPressEvent(event);
     }
 }
 

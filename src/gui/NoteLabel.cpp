@@ -2,8 +2,8 @@
 #include "NoteLabel.h"
 
 #include <QPainter>
-#include <algorithm>
 #include <QStringList>
+#include <algorithm>
 
 namespace kinetra {
 
@@ -18,8 +18,7 @@ QSize NoteLabel::sizeHint() const {
     const QFontMetrics metrics(font());
     const QStringList lines = text_.split(QLatin1Char('\n'));
     int width = 0;
-    for (const QString& line : lines)
-        width = std::max(width, metrics.horizontalAdvance(line));
+    for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
     const int edge = 2 * (frameWidth() + kPaddingPx);
     return {width + edge, int(lines.size()) * metrics.height() + edge};
 }

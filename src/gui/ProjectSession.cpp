@@ -75,25 +75,24 @@ std::vector<Notice> unusedNotices(const Project& project, const ProjectStep& ste
                                         "' (kinetra-cli batch runs them all)"));
     const ProjectOptions& d = project.defaults;
     const ProjectOptions& o = step.options;
-    const bool scanOptions =
-        d.temperaturesK || o.temperaturesK || d.tunnelling || o.tunnelling || d.qrrho ||
-        o.qrrho || d.qhEnthalpy || o.qhEnthalpy || d.cutoffPerCm || o.cutoffPerCm ||
-        d.frequencyScale || o.frequencyScale || d.standardState || o.standardState ||
-        d.viscosityPaS || o.viscosityPaS;
+    const bool scanOptions = d.temperaturesK || o.temperaturesK || d.tunnelling || o.tunnelling ||
+                             d.qrrho || o.qrrho || d.qhEnthalpy || o.qhEnthalpy || d.cutoffPerCm ||
+                             o.cutoffPerCm || d.frequencyScale || o.frequencyScale ||
+                             d.standardState || o.standardState || d.viscosityPaS || o.viscosityPaS;
     if (scanOptions)
         notices.push_back(warningNotice(
             "the window runs at the species' temperature: the project's temperatures and scan "
             "options are not used here"));
     for (const ProjectSpecies* s : stepSpecies(project, step))
         if (s != nullptr && s->energyFile)
-            notices.push_back(warningNotice("species '" + s->name + "': the window does not use "
+            notices.push_back(warningNotice("species '" + s->name +
+                                            "': the window does not use "
                                             "its energy file"));
     return notices;
 }
 
 void setChoice(QButtonGroup* group, bool yes) {
-    if (QAbstractButton* button = group->button(yes ? 1 : 0))
-        button->setChecked(true);
+    if (QAbstractButton* button = group->button(yes ? 1 : 0)) button->setChecked(true);
 }
 
 void setOptions(Kinetra& w, const RunSettings& s) {
@@ -134,12 +133,10 @@ Project windowProject(Kinetra& w) {
     Project project;
     ProjectStep step;
     step.name = w.Title->text().toStdString();
-    if (step.name.empty())
-        step.name = RunSettings::kDefaultTitle;
+    if (step.name.empty()) step.name = RunSettings::kDefaultTitle;
     for (Role role : kRoles) {
         const EntradaDato* row = rows[roleIndex(role)];
-        if (!row->get_Estructura_Seleccionada())
-            continue;
+        if (!row->get_Estructura_Seleccionada()) continue;
         const std::string name = kSpeciesNames[roleIndex(role)];
         const fs::path file = fs::absolute(fs::path(localPath(row->filename))).lexically_normal();
         project.species.push_back({name, file, row->job, std::nullopt, std::nullopt});
@@ -201,13 +198,11 @@ bool openProjectFile(Kinetra& w, const QString& path) {
     std::vector<Notice> errors;
     for (Role role : kRoles) {
         const ProjectSpecies* s = species[roleIndex(role)];
-        if (s == nullptr)
-            continue;
+        if (s == nullptr) continue;
         const std::string file = s->file.string();
         try {
             auto it = jobsByFile.find(file);
-            if (it == jobsByFile.end())
-                it = jobsByFile.emplace(file, readJobs(file)).first;
+            if (it == jobsByFile.end()) it = jobsByFile.emplace(file, readJobs(file)).first;
             chosen[roleIndex(role)] = chooseSpecies(it->second, file, s->job);
         } catch (const std::exception& error) {
             errors.push_back(errorNotice(error.what(), std::string(roleLabel(role))));

@@ -26,8 +26,7 @@ bool ReadHandOver::waitFor(std::chrono::milliseconds grace) const {
 
 std::unique_ptr<read_log_gaussian> ReadHandOver::take() {
     const std::lock_guard lock(mutex_);
-    if (error_)
-        std::rethrow_exception(error_);
+    if (error_) std::rethrow_exception(error_);
     return std::move(reader_);
 }
 

@@ -12,11 +12,9 @@ namespace kinetra {
 
 void Kinetra::on_save() {
     const QString path = chooseSaveFile(master.data());
-    if (path.isEmpty())
-        return;  // nothing was done, so the message line keeps what it says
+    if (path.isEmpty()) return;  // nothing was done, so the message line keeps what it says
     std::string report;
-    for (const auto& entry : Ejecuciones)
-        report += reportBlock(*entry->run);
+    for (const auto& entry : Ejecuciones) report += reportBlock(*entry->run);
     try {
         writeFileAtomically(QFile::encodeName(path).toStdString(), report);
     } catch (const std::exception& error) {

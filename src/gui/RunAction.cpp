@@ -81,8 +81,8 @@ void Kinetra::run_calc() {
     Tunneling->setEnabled(false);
     // Last, as the windows that observe the history draw the run when it arrives.
     const auto names = displayNames(request);
-    Ejecuciones.append({std::move(outcome.run), std::move(request), names,
-                        std::move(outcome.findings)});
+    Ejecuciones.append(
+        {std::move(outcome.run), std::move(request), names, std::move(outcome.findings)});
 }
 
 }  // namespace kinetra

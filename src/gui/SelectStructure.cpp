@@ -25,8 +25,7 @@ EstructuraPtr SelectStructure::showModal(QWidget* parent,
                                          const std::vector<EstructuraPtr>& estructuras) {
     QPointer<SelectStructure> chooser = new SelectStructure(parent, estructuras);
     chooser->exec();
-    if (!chooser)
-        return nullptr;
+    if (!chooser) return nullptr;
     auto result = chooser->result;
     delete chooser;
     return result;
@@ -68,17 +67,14 @@ void SelectStructure::buttonbox(QBoxLayout* content) {
 int SelectStructure::choiceIndex() const {
     const QString shown = selectStructureBox->currentText();
     const int picked = selectStructureBox->currentIndex();
-    if (picked >= 0 && selectStructureBox->itemText(picked) == shown)
-        return picked;
+    if (picked >= 0 && selectStructureBox->itemText(picked) == shown) return picked;
     for (int i = 0; i < selectStructureBox->count(); ++i)
-        if (selectStructureBox->itemText(i) == shown)
-            return i;
+        if (selectStructureBox->itemText(i) == shown) return i;
     return -1;
 }
 
 EstructuraPtr SelectStructure::choice() const {
-    if (Estructuras.empty())
-        return nullptr;
+    if (Estructuras.empty()) return nullptr;
     const int index = choiceIndex();
     return index < 0 ? Estructuras.back() : Estructuras[static_cast<std::size_t>(index)];
 }
@@ -89,8 +85,7 @@ void SelectStructure::apply() { result = choice(); }
 
 void SelectStructure::done(int code) {
     // Viewers opened from the chooser belong to it and close with it.
-    for (auto* viewer : findChildren<ViewStructure*>(Qt::FindDirectChildrenOnly))
-        viewer->close();
+    for (auto* viewer : findChildren<ViewStructure*>(Qt::FindDirectChildrenOnly)) viewer->close();
     ModalDialog::done(code);
 }
 

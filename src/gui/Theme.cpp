@@ -61,9 +61,7 @@ QComboBox[kinetraThemed="true"]:disabled {
 }
 )";
 
-void setSheet() {
-    qApp->setStyleSheet(QString::fromLatin1(kWinXpBlue).arg(comboFieldBackground));
-}
+void setSheet() { qApp->setStyleSheet(QString::fromLatin1(kWinXpBlue).arg(comboFieldBackground)); }
 
 }  // namespace
 

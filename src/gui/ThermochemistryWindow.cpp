@@ -39,8 +39,8 @@ namespace {
 constexpr int kTypingPauseMs = 300;  // a box's text is taken once typing pauses, or on Enter
 
 struct ColumnInfo {
-    const char* title;     // the header's first line
-    const char* unit;      // its second line, and the CSV header's unit
+    const char* title;  // the header's first line
+    const char* unit;   // its second line, and the CSV header's unit
     const char* csvName;
     const char* tip;
     int decimals;
@@ -84,8 +84,7 @@ QString qText(const std::string& text) { return QString::fromStdString(text); }
 QString fileName(const Species& species) { return QFileInfo(qText(species.file)).fileName(); }
 
 QString fixedQText(double value, int decimals) {
-    return std::isfinite(value) ? qText(fixedText(value, decimals))
-                                : QStringLiteral("-");
+    return std::isfinite(value) ? qText(fixedText(value, decimals)) : QStringLiteral("-");
 }
 
 template <class Control>
@@ -110,8 +109,8 @@ std::optional<double> positiveBoxValue(const QLineEdit* box, const std::string& 
         if (std::isfinite(value) && value > 0.0) return value;
     } catch (const BoxNumberError&) {
     }
-    notices.push_back(errorNotice("'" + text + "' is not a positive number; type " + expected,
-                                  name));
+    notices.push_back(
+        errorNotice("'" + text + "' is not a positive number; type " + expected, name));
     return std::nullopt;
 }
 
@@ -136,11 +135,10 @@ public:
     }
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || !results_) return {};
-        const double value = columnValue((*results_)[static_cast<std::size_t>(index.row())],
-                                         index.column());
+        const double value =
+            columnValue((*results_)[static_cast<std::size_t>(index.row())], index.column());
         switch (role) {
-        case Qt::DisplayRole:
-            return fixedQText(value, decimals(index.column()));
+        case Qt::DisplayRole: return fixedQText(value, decimals(index.column()));
         case Qt::UserRole: return value;
         case Qt::TextAlignmentRole: return int(Qt::AlignRight | Qt::AlignVCenter);
         default: return {};
@@ -215,9 +213,9 @@ QWidget* ThermochemistryWindow::buildControls() {
     speciesChooser->setMinimumContentsLength(40);
     speciesChooser->setPlaceholderText(QStringLiteral("(no file loaded)"));
     temperaturesEdit = new QLineEdit(box);
-    temperaturesEdit->setToolTip(QStringLiteral(
-        "One temperature (298.15), a range FROM:TO:STEP (200:1000:100) or a list "
-        "(250,298.15,350)"));
+    temperaturesEdit->setToolTip(
+        QStringLiteral("One temperature (298.15), a range FROM:TO:STEP (200:1000:100) or a list "
+                       "(250,298.15,350)"));
     temperaturesEdit->setMinimumWidth(160);
     pressureEdit = new QLineEdit(box);
     pressureEdit->setMaximumWidth(80);
@@ -316,9 +314,8 @@ QWidget* ThermochemistryWindow::buildTables() {
     for (int column = 0; column < kColumns; ++column) {
         const QString widest =
             decimals(column) == 6 ? QStringLiteral("-0000.000000") : QStringLiteral("0000.000");
-        table->setColumnWidth(column,
-                              std::max(metrics.horizontalAdvance(widest) + 14,
-                                       table->horizontalHeader()->sectionSizeHint(column)));
+        table->setColumnWidth(column, std::max(metrics.horizontalAdvance(widest) + 14,
+                                               table->horizontalHeader()->sectionSizeHint(column)));
     }
     table->horizontalHeader()->setStretchLastSection(true);
     tabs->addTab(table, QStringLiteral("Thermochemistry"));
@@ -330,10 +327,9 @@ QWidget* ThermochemistryWindow::buildTables() {
     contributions->setHorizontalHeaderLabels({QStringLiteral("E (Thermal)\nkcal/mol"),
                                               QStringLiteral("CV\ncal/(mol K)"),
                                               QStringLiteral("S\ncal/(mol K)")});
-    contributions->setVerticalHeaderLabels({QStringLiteral("Total"), QStringLiteral("Electronic"),
-                                            QStringLiteral("Translational"),
-                                            QStringLiteral("Rotational"),
-                                            QStringLiteral("Vibrational")});
+    contributions->setVerticalHeaderLabels(
+        {QStringLiteral("Total"), QStringLiteral("Electronic"), QStringLiteral("Translational"),
+         QStringLiteral("Rotational"), QStringLiteral("Vibrational")});
     contributions->setEditTriggers(QAbstractItemView::NoEditTriggers);
     for (int column = 0; column < 3; ++column) contributions->setColumnWidth(column, 120);
     contributions->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
@@ -426,12 +422,12 @@ void ThermochemistryWindow::refreshSpecies() {
         for (Role role : kRoles) {
             const std::optional<Species>& species = rows_[roleIndex(role)];
             if (!species) continue;
-            speciesChooser->addItem(QStringLiteral("%1: %2").arg(
-                                        qText(std::string(roleLabel(role))),
-                                        qText(names[roleIndex(role)])),
-                                    static_cast<int>(roleIndex(role)));
-            speciesChooser->setItemData(speciesChooser->count() - 1,
-                                        qText(species->file), Qt::ToolTipRole);
+            speciesChooser->addItem(
+                QStringLiteral("%1: %2").arg(qText(std::string(roleLabel(role))),
+                                             qText(names[roleIndex(role)])),
+                static_cast<int>(roleIndex(role)));
+            speciesChooser->setItemData(speciesChooser->count() - 1, qText(species->file),
+                                        Qt::ToolTipRole);
             if (shown == role) speciesChooser->setCurrentIndex(speciesChooser->count() - 1);
         }
         if (speciesChooser->count() > 0 && speciesChooser->currentIndex() < 0)
@@ -439,8 +435,7 @@ void ThermochemistryWindow::refreshSpecies() {
     }
     const std::optional<Role> now = currentRole();
     const EstructuraPtr nowJob = now ? rows_[roleIndex(*now)]->structure : nullptr;
-    if (now != shown || nowJob != shownJob || (!now && !thermo_ && results_.empty()))
-        takeSpecies();
+    if (now != shown || nowJob != shownJob || (!now && !thermo_ && results_.empty())) takeSpecies();
 }
 
 void ThermochemistryWindow::takeSpecies() {
@@ -469,8 +464,9 @@ void ThermochemistryWindow::takeSpecies() {
     showPrinted();
     recompute();
     if (!role) {
-        const std::string text = "No file loaded: load an output file with Browse in a row of "
-                                 "the main window; its row is then listed here.";
+        const std::string text =
+            "No file loaded: load an output file with Browse in a row of "
+            "the main window; its row is then listed here.";
         messageLine->setNotices({{Severity::Warning, text, "Warning: " + text}});
     } else if (!thermo_) {
         const std::string subject = std::string(roleLabel(*role)) + " (" +
@@ -553,8 +549,8 @@ ThermoConditions ThermochemistryWindow::readConditions(std::vector<Notice>& noti
     ThermoConditions conditions = thermo_->conditions;
     if (oneMolarBox->isChecked())
         conditions.standardState = StandardState::OneMolar;
-    else if (const auto p = positiveBoxValue(pressureEdit, "Pressure",
-                                             "the pressure in atm, e.g. 1", notices))
+    else if (const auto p =
+                 positiveBoxValue(pressureEdit, "Pressure", "the pressure in atm, e.g. 1", notices))
         conditions.pressureAtm = *p;
     return conditions;
 }
@@ -569,11 +565,11 @@ ThermoOptions ThermochemistryWindow::readOptions(std::vector<Notice>& notices) c
                        : lowModes == kTruhlar ? LowModeEnthalpy::Truhlar
                                               : LowModeEnthalpy::Harmonic;
     if (lowModes != kHarmonic)
-        if (const auto c = positiveBoxValue(cutoffEdit, "Cutoff", "a wavenumber in cm-1, e.g. 100",
-                                            notices))
+        if (const auto c =
+                positiveBoxValue(cutoffEdit, "Cutoff", "a wavenumber in cm-1, e.g. 100", notices))
             options.cutoffPerCm = *c;
-    if (const auto f = positiveBoxValue(scaleEdit, "Frequency scale",
-                                        "a factor such as 1 or 0.97", notices))
+    if (const auto f =
+            positiveBoxValue(scaleEdit, "Frequency scale", "a factor such as 1 or 0.97", notices))
         options.frequencyScale = *f;
     return options;
 }
@@ -608,17 +604,21 @@ void ThermochemistryWindow::showPrinted() {
     const ThermoBlock block = thermo_ ? thermo_->printed : ThermoBlock{};
     QString conditions = QStringLiteral("No thermochemistry block.");
     if (thermo_) {
-        conditions = QStringLiteral("At %1 K and %2 atm").arg(fixedQText(block.temperatureK, 3),
-                                                             fixedQText(block.pressureAtm, 5));
+        conditions = QStringLiteral("At %1 K and %2 atm")
+                         .arg(fixedQText(block.temperatureK, 3), fixedQText(block.pressureAtm, 5));
         if (block.frequencyScale)
             conditions += QStringLiteral(", frequencies scaled by %1")
                               .arg(qText(numberText(*block.frequencyScale)));
         conditions += QStringLiteral("; hartree:");
     }
     printedValues_[0]->setText(conditions);
-    const double lines[] = {block.zeroPointCorrection, block.thermalCorrectionEnergy,
-                            block.thermalCorrectionEnthalpy, block.thermalCorrectionFreeEnergy,
-                            block.sumZeroPoint, block.sumThermalEnergy, block.sumEnthalpy,
+    const double lines[] = {block.zeroPointCorrection,
+                            block.thermalCorrectionEnergy,
+                            block.thermalCorrectionEnthalpy,
+                            block.thermalCorrectionFreeEnergy,
+                            block.sumZeroPoint,
+                            block.sumThermalEnergy,
+                            block.sumEnthalpy,
                             block.sumFreeEnergy};
     std::size_t at = 1;
     for (const double value : lines) printedValues_[at++]->setText(fixedQText(value, 6));
@@ -633,9 +633,9 @@ QString ThermochemistryWindow::tableText(QChar separator, bool fullPrecision) co
     QStringList lines;
     QStringList head;
     for (const ColumnInfo& info : kColumnInfo)
-        head << QStringLiteral("%1 (%2)").arg(QString::fromUtf8(fullPrecision ? info.csvName
-                                                                              : info.title),
-                                              QString::fromUtf8(info.unit));
+        head << QStringLiteral("%1 (%2)").arg(
+            QString::fromUtf8(fullPrecision ? info.csvName : info.title),
+            QString::fromUtf8(info.unit));
     lines << head.join(separator);
     for (const ThermoResult& r : results_) {
         QStringList cells;
@@ -657,17 +657,15 @@ void ThermochemistryWindow::copyTable() {
 void ThermochemistryWindow::exportCsv() {
     const std::optional<Role> role = currentRole();
     if (results_.empty() || !role) return;
-    const QString name =
-        QFileInfo(qText(rows_[roleIndex(*role)]->file)).completeBaseName() +
-        QStringLiteral("-thermo.csv");
+    const QString name = QFileInfo(qText(rows_[roleIndex(*role)]->file)).completeBaseName() +
+                         QStringLiteral("-thermo.csv");
     const QString path = chooseExportFile(this, name);
     if (path.isEmpty()) return;
     try {
         writeFileAtomically(path.toStdString(), tableText(QLatin1Char(','), true).toStdString());
     } catch (const WriteError& e) {
-        messageLine->setNotices({errorNotice(std::string(e.what()) +
-                                                 "; choose another folder or name",
-                                             "Export CSV")});
+        messageLine->setNotices(
+            {errorNotice(std::string(e.what()) + "; choose another folder or name", "Export CSV")});
     }
 }
 

@@ -85,8 +85,8 @@ void ViewStructure::appendChunk() {
         // Unlike appendPlainText, insertText adds no paragraph break of its own.
         QTextCursor cursor(text->document());
         cursor.movePosition(QTextCursor::End);
-        cursor.insertText(QString::fromUtf8(pending_.data() + shown_,
-                                             static_cast<qsizetype>(end - shown_)));
+        cursor.insertText(
+            QString::fromUtf8(pending_.data() + shown_, static_cast<qsizetype>(end - shown_)));
         shown_ = end;
     }
     // While lines are still arriving, the user's typing could land between two chunks.

@@ -20,8 +20,7 @@ WaitAlert::WaitAlert(QWidget* parent, const std::optional<QString>& title,
       pause(pause_),
       show_timer(show_timer_) {
     build();
-    if (pause)
-        _timer(*pause);
+    if (pause) _timer(*pause);
 }
 
 std::optional<bool> WaitAlert::showModal(QWidget* parent, const std::optional<QString>& title,
@@ -29,8 +28,7 @@ std::optional<bool> WaitAlert::showModal(QWidget* parent, const std::optional<QS
                                          std::optional<int> pause, bool show_timer) {
     QPointer<WaitAlert> alert = new WaitAlert(parent, title, message, pause, show_timer);
     alert->exec();
-    if (!alert)
-        return std::nullopt;
+    if (!alert) return std::nullopt;
     const auto result = alert->result;
     delete alert;
     return result;
@@ -53,18 +51,15 @@ void WaitAlert::buttonbox(QBoxLayout* content) {
 void WaitAlert::apply() { result = true; }
 
 void WaitAlert::_timer(int count) {
-    if (closed())
-        return;
+    if (closed()) return;
     if (count > 0) {
-        if (show_timer)
-            okButton->setText(QString::fromStdString(wholeNumberText(count)));
+        if (show_timer) okButton->setText(QString::fromStdString(wholeNumberText(count)));
         // Qt makes a timer of two seconds or more coarse, which may fire up to 5% early; the
         // OK button must not become usable before its time.
         QTimer::singleShot(kTickMs, Qt::PreciseTimer, this, [this, count] { _timer(count - 1); });
         return;
     }
-    if (show_timer)
-        okButton->setText(QStringLiteral("OK"));
+    if (show_timer) okButton->setText(QStringLiteral("OK"));
     okButton->setEnabled(true);
 }
 

@@ -17,7 +17,7 @@ namespace kinetra::plot {
 namespace {
 
 constexpr int kFitPoints = 120;
-constexpr double kRatesShare = 0.62;   // of the two panels' width, for ln k
+constexpr double kRatesShare = 0.62;     // of the two panels' width, for ln k
 constexpr double kLogKappaRatio = 10.0;  // kappa from this max/min ratio up takes a log axis
 
 struct Frame {
@@ -25,9 +25,9 @@ struct Frame {
     double pad = 0.0;
     double gap = 0.0;
     double tickLength = 0.0;
-    double titleRow = 0.0;  // the row of titles over the panels
-    QRectF rates;           // ln k against 1000/T
-    QRectF kappa;           // kappa against T
+    double titleRow = 0.0;     // the row of titles over the panels
+    QRectF rates;              // ln k against 1000/T
+    QRectF kappa;              // kappa against T
     double ratesTitleX = 0.0;  // the centres of the two vertical axis titles
     double kappaTitleX = 0.0;
 };
@@ -57,8 +57,8 @@ Frame makeFrame(const QRectF& area, const PlotFonts& fonts, double rateTickWidth
     f.tickLength = 0.3 * tickH;
     f.titleRow = area.top() + f.pad + lineHeight(fonts.title) + f.gap;
     const double top = f.titleRow + h + 0.5 * f.gap + tickH / 2.0;
-    const double bottom = std::max(top + 1.0, area.bottom() - f.pad - h - 0.5 * f.gap - tickH -
-                                                  f.tickLength - 1.0);
+    const double bottom =
+        std::max(top + 1.0, area.bottom() - f.pad - h - 0.5 * f.gap - tickH - f.tickLength - 1.0);
     const double axis = h + f.gap + f.tickLength + 2.0;  // a vertical title and its ticks' marks
     const double left = area.left() + f.pad + axis + rateTickWidth;
     const double right = area.right() - f.pad - edge;
@@ -103,8 +103,8 @@ void drawTitles(QPainter& painter, const Frame& f, const QRectF& panel, const QS
                 const QStringList& under, const QStringList& vertical, double verticalX,
                 TextLog* log) {
     const QFont& font = f.fonts.label;
-    const double bottom = panel.bottom() + f.tickLength + 1.0 + lineHeight(f.fonts.tick) +
-                          0.5 * f.gap;
+    const double bottom =
+        panel.bottom() + f.tickLength + 1.0 + lineHeight(f.fonts.tick) + 0.5 * f.gap;
     const QString top = elided(font, fittingWording(font, over, panel.width()), panel.width());
     drawText(painter, font, kInk,
              textBox(font, top, {panel.center().x(), f.titleRow}, Qt::AlignHCenter | Qt::AlignTop),
@@ -113,8 +113,8 @@ void drawTitles(QPainter& painter, const Frame& f, const QRectF& panel, const QS
     drawText(painter, font, kInk,
              textBox(font, foot, {panel.center().x(), bottom}, Qt::AlignHCenter | Qt::AlignTop),
              foot, log);
-    const QString side = elided(font, fittingWording(font, vertical, panel.height()),
-                                panel.height());
+    const QString side =
+        elided(font, fittingWording(font, vertical, panel.height()), panel.height());
     drawVerticalText(painter, font, kInk, {verticalX, panel.center().y()}, side, log);
 }
 
@@ -126,8 +126,8 @@ void drawPanelMessage(QPainter& painter, const Frame& f, const QRectF& panel, co
         wrappedLines(f.fonts.label, text, std::max(1.0, panel.width() - 2.0 * h));
     double y = panel.center().y() - h * static_cast<double>(lines.size()) / 2.0;
     for (const auto& line : lines) {
-        const QRectF box = textBox(f.fonts.label, line, {panel.center().x(), y},
-                                   Qt::AlignHCenter | Qt::AlignTop);
+        const QRectF box =
+            textBox(f.fonts.label, line, {panel.center().x(), y}, Qt::AlignHCenter | Qt::AlignTop);
         drawText(painter, f.fonts.label, kMutedInk, box, line, log);
         y += h;
     }
@@ -143,9 +143,9 @@ void drawMarker(QPainter& painter, QPointF centre, double radius, const QColor& 
 // ---- ln k against 1000/T -----------------------------------------------------------------------
 
 struct RatePanel {
-    std::vector<QPointF> points;                 // (1000/T, ln k)
-    std::vector<std::vector<QPointF>> fits;      // one curve per fit, as `legend` lists them
-    std::vector<LegendEntry> legend;             // points first, then each fit
+    std::vector<QPointF> points;             // (1000/T, ln k)
+    std::vector<std::vector<QPointF>> fits;  // one curve per fit, as `legend` lists them
+    std::vector<LegendEntry> legend;         // points first, then each fit
     Range x, y;
     Ticks xTicks, yTicks;
     LinearMap xMap, yMap;
@@ -244,8 +244,10 @@ void drawLegend(QPainter& painter, const Frame& f, const std::vector<LegendEntry
         const QRectF row(box.left() + 0.4 * tickH, y, box.width() - 0.8 * tickH,
                          legendRowHeight(f.fonts));
         const QRectF swatch(row.left(), row.top(), 1.8 * tickH, row.height());
-        if (i == 0) drawMarker(painter, swatch.center(), 3.2, entry.colour);
-        else drawSwatch(painter, swatch, entry);
+        if (i == 0)
+            drawMarker(painter, swatch.center(), 3.2, entry.colour);
+        else
+            drawSwatch(painter, swatch, entry);
         drawText(painter, f.fonts.tick, kInk,
                  textBox(f.fonts.tick, entry.text, {swatch.right() + 0.4 * tickH, row.center().y()},
                          Qt::AlignLeft | Qt::AlignVCenter),
@@ -259,10 +261,10 @@ void paintRates(QPainter& painter, const Frame& f, const ArrheniusPicture& pictu
     const QString& unit = picture.rateUnit;
     const QStringList vertical = {QStringLiteral("ln k (k in ") + unit + u')',
                                   QStringLiteral("ln k (") + unit + u')', QStringLiteral("ln k")};
-    drawTitles(painter, f, f.rates,
-               {QStringLiteral("Arrhenius plot: ln k against 1000/T"),
-                QStringLiteral("Arrhenius plot")},
-               {QStringLiteral("1000/T (1/K)")}, vertical, f.ratesTitleX, log);
+    drawTitles(
+        painter, f, f.rates,
+        {QStringLiteral("Arrhenius plot: ln k against 1000/T"), QStringLiteral("Arrhenius plot")},
+        {QStringLiteral("1000/T (1/K)")}, vertical, f.ratesTitleX, log);
     RatePanel p = ratePoints(picture.scan);
     if (p.points.empty()) {
         drawFrameLines(painter, f.rates);

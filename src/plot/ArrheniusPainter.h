@@ -17,7 +17,7 @@ class QPainter;
 namespace kinetra {
 
 struct ArrheniusPicture {
-    QString title;       // the step's title, over the picture; empty for none
+    QString title;  // the step's title, over the picture; empty for none
     RateScan scan;
     QString rateUnit;    // k's unit: "s⁻¹" or "M⁻¹ s⁻¹"
     QString tunnelling;  // the model, as the κ panel names it: "Eckart", "Wigner" ...

@@ -23,7 +23,8 @@ std::vector<QStringList> resultPhrases(const EckartPicture& e) {
         {QStringLiteral("U = ") + text(twoDecimalText(e.U))},
         {QStringLiteral("ALPH1 = ") + text(twoDecimalText(e.ALPH1))},
         {QStringLiteral("ALPH2 = ") + text(twoDecimalText(e.ALPH2))},
-        {QStringLiteral("below the top:"), text(wholeNumberText(percent)) + QStringLiteral(" % of the rate")},
+        {QStringLiteral("below the top:"),
+         text(wholeNumberText(percent)) + QStringLiteral(" % of the rate")},
     };
 }
 // The temperature and the frequency head the column; they give way first when it is short.
@@ -75,7 +76,8 @@ EckartFrame makeFrame(const QRectF& area, const PlotFonts& fonts, double tickWid
     const double y1 = std::max(bottom, top + 1.0);
     f.left = QRectF(QPointF(left, top), QPointF(left + panels / 2.0, y1));
     f.right = QRectF(QPointF(f.left.right() + edge, top), QPointF(columnLeft - edge, y1));
-    f.column = QRectF(QPointF(columnLeft, f.axisTitleTop), QPointF(area.right() - f.pad, area.bottom() - f.pad));
+    f.column = QRectF(QPointF(columnLeft, f.axisTitleTop),
+                      QPointF(area.right() - f.pad, area.bottom() - f.pad));
     return f;
 }
 
@@ -127,8 +129,9 @@ EckartMaps makeMaps(const EckartPicture& e, const EckartFrame& f,
                                tickCount(f.right.width(), spacing));
     double peak = 0.0;
     for (const auto& p : integrand) peak = std::max(peak, p.y);
-    m.integrandTicks = ticksFromZero(peak > 0.0 ? peak : 1.0, tickCount(f.right.width(), 1.2 * spacing),
-                                     f.right.width(), f.fonts.tick, minGap);
+    m.integrandTicks =
+        ticksFromZero(peak > 0.0 ? peak : 1.0, tickCount(f.right.width(), 1.2 * spacing),
+                      f.right.width(), f.fonts.tick, minGap);
     m.integrand = {0.0, m.integrandTicks.values.back(), f.right.left(), f.right.right()};
     return m;
 }
@@ -149,7 +152,8 @@ std::vector<BlockLine> layoutBlock(const EckartFrame& f, const std::vector<QStri
             const QString shown = elided(f.fonts.label, line, width);
             BlockLine result;
             result.text = shown;
-            result.box = textBox(f.fonts.label, shown, {f.column.left(), y}, Qt::AlignLeft | Qt::AlignTop);
+            result.box =
+                textBox(f.fonts.label, shown, {f.column.left(), y}, Qt::AlignLeft | Qt::AlignTop);
             block.push_back(result);
             y += h;
         }

@@ -8,8 +8,8 @@
 #include <QString>
 #include <vector>
 
-#include "report/EckartPicture.h"
 #include "PlotDrawing.h"
+#include "report/EckartPicture.h"
 
 namespace kinetra::plot {
 

@@ -51,15 +51,15 @@ void drawEnergyAxis(QPainter& painter, const QRectF& area, const EckartFrame& f,
                                          {QStringLiteral("Energy, ZPE-corrected (") + unit + u')',
                                           QStringLiteral("Energy (") + unit + u')', unit},
                                          f.left.height());
-    drawVerticalText(painter, f.fonts.label, kInk, {area.left() + f.pad + h / 2.0, f.left.center().y()},
-                     title, log);
+    drawVerticalText(painter, f.fonts.label, kInk,
+                     {area.left() + f.pad + h / 2.0, f.left.center().y()}, title, log);
 }
 
 // A title centred under or over a panel; the shorter wording where the longer does not fit.
 void drawPanelTitle(QPainter& painter, const EckartFrame& f, const QRectF& panel,
                     const QStringList& wordings, double y, Qt::Alignment vertical, TextLog* log) {
-    const QString title = elided(f.fonts.label, fittingWording(f.fonts.label, wordings, panel.width()),
-                                 panel.width());
+    const QString title = elided(
+        f.fonts.label, fittingWording(f.fonts.label, wordings, panel.width()), panel.width());
     drawText(painter, f.fonts.label, kInk,
              textBox(f.fonts.label, title, {panel.center().x(), y}, Qt::AlignHCenter | vertical),
              title, log);
@@ -106,9 +106,9 @@ std::vector<LevelLabel> drawLevels(QPainter& painter, const EckartFrame& f, cons
                                    const EckartPicture& e) {
     const double yTop = m.energy(e.forwardBarrier);
     const double inset = f.gap + 1.0;
-    std::vector<LevelLabel> labels = {
-        {QStringLiteral("top ") + plotNumberText(e.forwardBarrier, 2), {f.left.left() + inset, yTop - 1.0},
-         Qt::AlignLeft | Qt::AlignBottom}};
+    std::vector<LevelLabel> labels = {{QStringLiteral("top ") + plotNumberText(e.forwardBarrier, 2),
+                                       {f.left.left() + inset, yTop - 1.0},
+                                       Qt::AlignLeft | Qt::AlignBottom}};
     const struct {
         const char* name;
         double value;
@@ -121,7 +121,8 @@ std::vector<LevelLabel> drawLevels(QPainter& painter, const EckartFrame& f, cons
         if (y > f.left.bottom()) {
             labels.push_back({QString::fromLatin1(level.name) + QStringLiteral(" at ") +
                                   plotNumberText(level.value, 2) + QStringLiteral(" ↓"),
-                              {x, f.left.bottom() - 1.0}, side | Qt::AlignBottom});
+                              {x, f.left.bottom() - 1.0},
+                              side | Qt::AlignBottom});
             continue;
         }
         painter.setPen(QPen(kRule, 1.0));
@@ -151,8 +152,7 @@ void drawLevelLabels(QPainter& painter, const EckartFrame& f, const std::vector<
 QPolygonF polyline(const std::vector<CurvePoint>& curve, const LinearMap& x, const LinearMap& y,
                    bool energyAcross) {
     QPolygonF line;
-    for (const auto& p : curve)
-        line << (energyAcross ? at(x, y, p.x, p.y) : at(x, y, p.y, p.x));
+    for (const auto& p : curve) line << (energyAcross ? at(x, y, p.x, p.y) : at(x, y, p.y, p.x));
     return line;
 }
 

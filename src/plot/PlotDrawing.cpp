@@ -52,11 +52,15 @@ QRectF textBox(const QFont& font, const QString& text, QPointF anchor, Qt::Align
     const double w = textWidth(font, text);
     const double h = lineHeight(font);
     double x = anchor.x() - w / 2.0;
-    if (alignment & Qt::AlignLeft) x = anchor.x();
-    else if (alignment & Qt::AlignRight) x = anchor.x() - w;
+    if (alignment & Qt::AlignLeft)
+        x = anchor.x();
+    else if (alignment & Qt::AlignRight)
+        x = anchor.x() - w;
     double y = anchor.y() - h / 2.0;
-    if (alignment & Qt::AlignTop) y = anchor.y();
-    else if (alignment & Qt::AlignBottom) y = anchor.y() - h;
+    if (alignment & Qt::AlignTop)
+        y = anchor.y();
+    else if (alignment & Qt::AlignBottom)
+        y = anchor.y() - h;
     return {x, y, w, h};
 }
 
@@ -113,7 +117,8 @@ void drawHeading(QPainter& painter, const QFont& font, const QRectF& area, doubl
                  const QString& heading, TextLog* log) {
     const QString title = elided(font, heading, area.width() - 2.0 * pad);
     drawText(painter, font, kInk,
-             textBox(font, title, {area.center().x(), area.top() + pad}, Qt::AlignHCenter | Qt::AlignTop),
+             textBox(font, title, {area.center().x(), area.top() + pad},
+                     Qt::AlignHCenter | Qt::AlignTop),
              title, log);
 }
 
@@ -195,7 +200,8 @@ Ticks spacedTicks(double low, double high, double pixels, const QFont& font, dou
 
 double widestTickText(const Ticks& ticks, const QFont& font) {
     double widest = 0.0;
-    for (const double t : ticks.values) widest = std::max(widest, textWidth(font, tickText(ticks, t)));
+    for (const double t : ticks.values)
+        widest = std::max(widest, textWidth(font, tickText(ticks, t)));
     return widest;
 }
 
@@ -221,14 +227,14 @@ void drawSwatch(QPainter& painter, const QRectF& swatch, const LegendEntry& entr
     painter.restore();
 }
 
-void drawEnergyTicks(QPainter& painter, const QFont& font, const Ticks& ticks,
-                     const LinearMap& map, double axisX, double tickLength,
-                     const std::vector<QRectF>& panels, TextLog* log,
-                     std::vector<QRectF>* placed) {
+void drawEnergyTicks(QPainter& painter, const QFont& font, const Ticks& ticks, const LinearMap& map,
+                     double axisX, double tickLength, const std::vector<QRectF>& panels,
+                     TextLog* log, std::vector<QRectF>* placed) {
     for (const double t : ticks.values) {
         const double y = map(t);
         painter.setPen(QPen(kGrid, 1.0));
-        for (const auto& panel : panels) painter.drawLine(QPointF(panel.left(), y), QPointF(panel.right(), y));
+        for (const auto& panel : panels)
+            painter.drawLine(QPointF(panel.left(), y), QPointF(panel.right(), y));
         painter.setPen(QPen(kInk, 1.0));
         painter.drawLine(QPointF(axisX - tickLength, y), QPointF(axisX, y));
         const QString text = tickText(ticks, t);

@@ -107,10 +107,9 @@ struct LinearMap {
 /// Energy ticks on a vertical axis at `axisX`: a grid line across each of `panels`, a tick mark
 /// of `tickLength` and its label to the left. With `placed`, a label that would overlap a box
 /// in it is left out (its tick stays) and each label drawn is added to it.
-void drawEnergyTicks(QPainter& painter, const QFont& font, const Ticks& ticks,
-                     const LinearMap& map, double axisX, double tickLength,
-                     const std::vector<QRectF>& panels, TextLog* log,
-                     std::vector<QRectF>* placed = nullptr);
+void drawEnergyTicks(QPainter& painter, const QFont& font, const Ticks& ticks, const LinearMap& map,
+                     double axisX, double tickLength, const std::vector<QRectF>& panels,
+                     TextLog* log, std::vector<QRectF>* placed = nullptr);
 
 /// One legend entry: a short line (dashed or dotted by `style`) or, with `filled`, a filled box.
 struct LegendEntry {

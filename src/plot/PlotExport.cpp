@@ -19,9 +19,9 @@ constexpr double kMetresPerInch = 0.0254;
 
 QString describe(Picture picture) {
     switch (picture) {
-        case Picture::Profile: return QStringLiteral("Energy profile of one reaction step");
-        case Picture::Eckart: return QStringLiteral("Eckart tunnelling of one reaction step");
-        case Picture::Both: break;
+    case Picture::Profile: return QStringLiteral("Energy profile of one reaction step");
+    case Picture::Eckart: return QStringLiteral("Eckart tunnelling of one reaction step");
+    case Picture::Both: break;
     }
     return QStringLiteral("Energy profile and Eckart tunnelling of one reaction step");
 }
@@ -57,15 +57,15 @@ PicturePainter runPainter(const PlotRun& run, Picture picture, const ProfileOpti
 
 QSizeF exportSize(Picture picture) {
     switch (picture) {
-        case Picture::Profile: return {840.0, 520.0};
-        case Picture::Eckart: return {960.0, 520.0};
-        case Picture::Both: break;
+    case Picture::Profile: return {840.0, 520.0};
+    case Picture::Eckart: return {960.0, 520.0};
+    case Picture::Both: break;
     }
     return {960.0, 1040.0};
 }
 
-QImage renderImage(const PlotRun& run, Picture picture, const ProfileOptions& options,
-                   QSizeF size, double dpi) {
+QImage renderImage(const PlotRun& run, Picture picture, const ProfileOptions& options, QSizeF size,
+                   double dpi) {
     return renderImage(runPainter(run, picture, options), size, dpi);
 }
 
@@ -127,8 +127,9 @@ bool exportPicture(const QString& path, const PicturePainter& paint, QSizeF size
     if (!encodePicture(suffix, paint, size, title, description, &bytes, error)) return false;
     // The program's one writer: a failed write leaves the old file whole.
     try {
-        writeFileAtomically(QFile::encodeName(path).toStdString(),
-                            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        writeFileAtomically(
+            QFile::encodeName(path).toStdString(),
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     } catch (const std::exception& failure) {  // WriteError, or memory running out
         setError(error, QString::fromLocal8Bit(failure.what()));
         return false;

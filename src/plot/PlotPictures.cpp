@@ -14,8 +14,10 @@ namespace {
 
 void paintEckartPart(QPainter& painter, const QRectF& area, const PlotRun& run,
                      const QString& heading, TextLog* log) {
-    if (run.eckart) plot::paintEckart(painter, area, *run.eckart, heading, log);
-    else paintMessage(painter, area, run.eckartMissing, log);
+    if (run.eckart)
+        plot::paintEckart(painter, area, *run.eckart, heading, log);
+    else
+        paintMessage(painter, area, run.eckartMissing, log);
 }
 
 }  // namespace
@@ -27,7 +29,8 @@ PlotRun plotRun(const Ejecucion& run, const SpeciesNames& names) {
     try {
         plot.eckart.emplace(run);
     } catch (const std::invalid_argument& e) {
-        plot.eckartMissing = QStringLiteral("No Eckart picture for this run: ") + QString::fromStdString(e.what());
+        plot.eckartMissing =
+            QStringLiteral("No Eckart picture for this run: ") + QString::fromStdString(e.what());
     }
     return plot;
 }
@@ -37,20 +40,21 @@ void paintPicture(QPainter& painter, const QRectF& area, const PlotRun& run, Pic
     painter.fillRect(area, Qt::white);
     const QString eckartHeading = QStringLiteral("Eckart tunnelling");
     switch (picture) {
-        case Picture::Profile:
-            plot::paintProfile(painter, area, run, options, log);
-            return;
-        case Picture::Eckart:
-            paintEckartPart(painter, area, run,
-                            run.title.isEmpty() ? eckartHeading : run.title + QStringLiteral(": ") + eckartHeading,
-                            log);
-            return;
-        case Picture::Both: break;
+    case Picture::Profile: plot::paintProfile(painter, area, run, options, log); return;
+    case Picture::Eckart:
+        paintEckartPart(
+            painter, area, run,
+            run.title.isEmpty() ? eckartHeading : run.title + QStringLiteral(": ") + eckartHeading,
+            log);
+        return;
+    case Picture::Both: break;
     }
     const double half = area.height() / 2.0;
-    plot::paintProfile(painter, QRectF(area.left(), area.top(), area.width(), half), run, options, log);
-    paintEckartPart(painter, QRectF(area.left(), area.top() + half, area.width(), area.height() - half),
-                    run, eckartHeading, log);
+    plot::paintProfile(painter, QRectF(area.left(), area.top(), area.width(), half), run, options,
+                       log);
+    paintEckartPart(painter,
+                    QRectF(area.left(), area.top() + half, area.width(), area.height() - half), run,
+                    eckartHeading, log);
 }
 
 void paintMessage(QPainter& painter, const QRectF& area, const QString& text, TextLog* log) {
@@ -71,7 +75,8 @@ void paintMessage(QPainter& painter, const QRectF& area, const QString& text, Te
             continue;
         }
         plot::drawText(painter, fonts.label, plot::kInk,
-                       plot::textBox(fonts.label, line, {area.center().x(), y}, Qt::AlignHCenter | Qt::AlignTop),
+                       plot::textBox(fonts.label, line, {area.center().x(), y},
+                                     Qt::AlignHCenter | Qt::AlignTop),
                        line, log);
         y += h;
     }

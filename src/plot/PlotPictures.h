@@ -61,8 +61,8 @@ QString plotNumberText(double value, int decimals);
 /// The size a picture is exported at, in logical pixels.
 QSizeF exportSize(Picture picture);
 
-QImage renderImage(const PlotRun& run, Picture picture, const ProfileOptions& options,
-                   QSizeF size, double dpi = 300.0);
+QImage renderImage(const PlotRun& run, Picture picture, const ProfileOptions& options, QSizeF size,
+                   double dpi = 300.0);
 QByteArray renderSvg(const PlotRun& run, Picture picture, const ProfileOptions& options,
                      QSizeF size);
 

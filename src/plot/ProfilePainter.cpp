@@ -49,9 +49,9 @@ double levelValue(const ProfileSeries& s, int column) {
 
 QColor seriesColour(ProfileKind kind) {
     switch (kind) {
-        case ProfileKind::Enthalpy: return kVermillion;
-        case ProfileKind::Zpe: return kGreen;
-        case ProfileKind::Gibbs: break;
+    case ProfileKind::Enthalpy: return kVermillion;
+    case ProfileKind::Zpe: return kGreen;
+    case ProfileKind::Gibbs: break;
     }
     return kBlue;
 }
@@ -171,7 +171,8 @@ std::vector<ValueLabel> columnLabels(const std::vector<Series>& shown, int colum
     }
     std::stable_sort(labels.begin(), labels.end(),
                      [](const ValueLabel& a, const ValueLabel& b) { return a.levelY > b.levelY; });
-    const double highestLine = lines.empty() ? f.plot.bottom() : *std::min_element(lines.begin(), lines.end());
+    const double highestLine =
+        lines.empty() ? f.plot.bottom() : *std::min_element(lines.begin(), lines.end());
     const auto crossesALine = [&lines](const QRectF& box) {
         return std::any_of(lines.begin(), lines.end(), [&box](double y) {
             return y > box.top() - 1.0 && y < box.bottom() + 1.0;
@@ -208,9 +209,10 @@ double namesHeight(const EnergyProfile& profile, const Frame& f) {
     const double width = f.plot.width() / kColumns - f.gap;
     double height = 0.0;
     for (int c = 0; c < kColumns; ++c)
-        height = std::max(height, static_cast<double>(
-                                      nameLines(f.fonts.tick, columnName(profile, c), width).size()) *
-                                      lineHeight(f.fonts.tick));
+        height = std::max(
+            height,
+            static_cast<double>(nameLines(f.fonts.tick, columnName(profile, c), width).size()) *
+                lineHeight(f.fonts.tick));
     return height;
 }
 
@@ -231,14 +233,16 @@ Vertical fitVertical(const std::vector<Series>& shown, const Frame& f, double na
     }
     Vertical v;
     double padTop = lineHeight(f.fonts.label) + f.gap;
-    const double padBottom = namesBelow + 3.0 * f.gap;  // the names sit 2 gaps under the level, 1 over the axis
+    const double padBottom =
+        namesBelow + 3.0 * f.gap;  // the names sit 2 gaps under the level, 1 over the axis
     for (int pass = 0; pass < 8; ++pass) {
         const double top = f.plot.top() + padTop;
         v.map = {high, low, top, std::max(top + 1.0, f.plot.bottom() - padBottom)};
         double overflow = 0.0;
         for (int c = 0; c < kColumns; ++c) {
             v.labels[c] = columnLabels(shown, c, v.map, f);
-            for (const auto& l : v.labels[c]) overflow = std::max(overflow, f.plot.top() - l.box.top());
+            for (const auto& l : v.labels[c])
+                overflow = std::max(overflow, f.plot.top() - l.box.top());
         }
         if (overflow < 0.5) return v;
         padTop += overflow;
@@ -265,8 +269,7 @@ Frame makeFrame(const QRectF& area, const std::vector<LegendEntry>& legend, cons
     const double legendHeight = layoutLegend(legend, f.fonts.tick, {area.center().x(), f.legendTop},
                                              area.width() - 2.0 * f.pad, &swatches, &boxes);
     f.notesTop = f.legendTop + legendHeight;
-    if (!note.isEmpty())
-        f.noteLines = wrappedLines(f.fonts.tick, note, area.width() - 2.0 * f.pad);
+    if (!note.isEmpty()) f.noteLines = wrappedLines(f.fonts.tick, note, area.width() - 2.0 * f.pad);
     const double top = f.notesTop + static_cast<double>(f.noteLines.size()) * tickH + 0.8 * tickH;
     const double bottom = area.bottom() - f.pad - h - 0.8 * tickH;
     const double left = area.left() + f.pad + h + f.gap + tickWidth + 0.6 * tickH;
@@ -281,8 +284,8 @@ Ticks energyTicks(const LinearMap& map, const Frame& f) {
 
 void drawEnergyAxis(QPainter& painter, const QRectF& area, const Frame& f, const Ticks& ticks,
                     const LinearMap& map, TextLog* log) {
-    drawEnergyTicks(painter, f.fonts.tick, ticks, map, f.plot.left(), 0.3 * lineHeight(f.fonts.tick),
-                    {f.plot}, log);
+    drawEnergyTicks(painter, f.fonts.tick, ticks, map, f.plot.left(),
+                    0.3 * lineHeight(f.fonts.tick), {f.plot}, log);
     painter.setPen(QPen(kInk, 1.0));
     painter.drawLine(f.plot.topLeft(), f.plot.bottomLeft());
     painter.drawLine(f.plot.bottomLeft(), f.plot.bottomRight());
@@ -290,8 +293,8 @@ void drawEnergyAxis(QPainter& painter, const QRectF& area, const Frame& f, const
     const QString unit = scaledUnit(ticks, QStringLiteral("kcal/mol"));
     const QString title = fittingWording(
         f.fonts.label, {QStringLiteral("Energy (") + unit + u')', unit}, f.plot.height());
-    drawVerticalText(painter, f.fonts.label, kInk, {area.left() + f.pad + h / 2.0, f.plot.center().y()},
-                     title, log);
+    drawVerticalText(painter, f.fonts.label, kInk,
+                     {area.left() + f.pad + h / 2.0, f.plot.center().y()}, title, log);
     const QString across = QStringLiteral("Reaction coordinate");
     drawText(painter, f.fonts.label, kInk,
              textBox(f.fonts.label, across, {f.plot.center().x(), area.bottom() - f.pad},
@@ -330,10 +333,10 @@ void drawNames(QPainter& painter, const Frame& f, const EnergyProfile& profile,
                 lowest = std::isnan(lowest) ? v : std::min(lowest, v);
         if (std::isnan(lowest)) continue;
         double y = map(lowest) + 2.0 * f.gap;
-        for (const auto& line : nameLines(f.fonts.tick, columnName(profile, c),
-                                          f.plot.width() / kColumns - f.gap)) {
-            const QRectF box =
-                textBox(f.fonts.tick, line, {columnCentre(f.plot, c), y}, Qt::AlignHCenter | Qt::AlignTop);
+        for (const auto& line :
+             nameLines(f.fonts.tick, columnName(profile, c), f.plot.width() / kColumns - f.gap)) {
+            const QRectF box = textBox(f.fonts.tick, line, {columnCentre(f.plot, c), y},
+                                       Qt::AlignHCenter | Qt::AlignTop);
             drawText(painter, f.fonts.tick, kMutedInk, box, line, log, true);
             y = box.bottom();
         }
@@ -354,9 +357,10 @@ void drawHeadingAndLegend(QPainter& painter, const QRectF& area, const Frame& f,
     }
     double y = f.notesTop;
     for (const auto& line : f.noteLines) {
-        drawText(painter, f.fonts.tick, kVermillion.darker(125),
-                 textBox(f.fonts.tick, line, {area.center().x(), y}, Qt::AlignHCenter | Qt::AlignTop),
-                 line, log);
+        drawText(
+            painter, f.fonts.tick, kVermillion.darker(125),
+            textBox(f.fonts.tick, line, {area.center().x(), y}, Qt::AlignHCenter | Qt::AlignTop),
+            line, log);
         y += lineHeight(f.fonts.tick);
     }
 }
@@ -386,7 +390,8 @@ void paintProfile(QPainter& painter, const QRectF& area, const PlotRun& run,
     drawEnergyAxis(painter, area, f, ticks, v.map, log);
     drawLevels(painter, f.plot, shown, v.map);
     for (const auto& column : v.labels)
-        for (const auto& l : column) drawText(painter, f.fonts.label, l.colour, l.box, l.text, log, true);
+        for (const auto& l : column)
+            drawText(painter, f.fonts.label, l.colour, l.box, l.text, log, true);
     drawNames(painter, f, run.profile, shown, v.map, log);
     drawHeadingAndLegend(painter, area, f, run.title, legend, log);
     painter.restore();

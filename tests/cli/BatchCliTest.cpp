@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "CliRun.h"
 #include <sys/wait.h>
 #include <unistd.h>
+#include "CliRun.h"
 
 #include <algorithm>
 #include <charconv>
@@ -102,16 +102,31 @@ struct StepLine {
 // Three real steps and two that cannot run: a single-point transition state and a job that
 // the file does not have.
 const StepLine kClassicSteps[] = {
-    {"CH4+NH2", {"s1_ch4_freq.out", "s1_nh2_freq.out"}, "s1_ts1_freq.out",
-     {"s1_ch3_freq.out", "s1_nh3_freq.out"}, "4", false},
-    {"single point TS", {"s1_ch4_freq.out", "s1_nh2_freq.out"},
-     "two_jobs_second_single_point.log:1", {"s1_ch3_freq.out", "s1_nh3_freq.out"}, "1", true},
-    {"C2H6+NH2", {"s2_c2h6_freq.out", "s1_nh2_freq.out"}, "s2_ts2_freq.out",
-     {"s2_c2h5_freq.out", "s1_nh3_freq.out"}, "6", false},
-    {"job out of range", {"s1_ch4_freq.out"}, "s1_ts1_freq.out:7", {"s1_ch3_freq.out"}, "1",
+    {"CH4+NH2",
+     {"s1_ch4_freq.out", "s1_nh2_freq.out"},
+     "s1_ts1_freq.out",
+     {"s1_ch3_freq.out", "s1_nh3_freq.out"},
+     "4",
+     false},
+    {"single point TS",
+     {"s1_ch4_freq.out", "s1_nh2_freq.out"},
+     "two_jobs_second_single_point.log:1",
+     {"s1_ch3_freq.out", "s1_nh3_freq.out"},
+     "1",
      true},
-    {"NH2+N2H3", {"s6_nh2_freq.out", "s6_n2h3_freq.out"}, "s6_ts_triplet_freq.out",
-     {"s6_nh_freq.out", "s6_n2h4_freq.out"}, "1", false},
+    {"C2H6+NH2",
+     {"s2_c2h6_freq.out", "s1_nh2_freq.out"},
+     "s2_ts2_freq.out",
+     {"s2_c2h5_freq.out", "s1_nh3_freq.out"},
+     "6",
+     false},
+    {"job out of range", {"s1_ch4_freq.out"}, "s1_ts1_freq.out:7", {"s1_ch3_freq.out"}, "1", true},
+    {"NH2+N2H3",
+     {"s6_nh2_freq.out", "s6_n2h3_freq.out"},
+     "s6_ts_triplet_freq.out",
+     {"s6_nh_freq.out", "s6_n2h4_freq.out"},
+     "1",
+     false},
 };
 
 // The project of kClassicSteps: one species per use, named after its place, absolute paths.
@@ -131,15 +146,15 @@ std::string classicProject() {
         const std::string ts = add(s.ts);
         for (const char* p : s.products) products += (products.empty() ? "" : ", ") + add(p);
         steps += "[[step]]\nname = \"" + std::string(s.name) + "\"\nreactants = [" + reactants +
-                 "]\nts = " + ts + "\nproducts = [" + products + "]\ndegeneracy = " +
-                 s.degeneracy + "\n";
+                 "]\nts = " + ts + "\nproducts = [" + products + "]\ndegeneracy = " + s.degeneracy +
+                 "\n";
     }
     return species + steps;
 }
 
 std::vector<std::string> runArgs(const StepLine& s) {
-    std::vector<std::string> args = {"run", "--json", "--title", s.name, "--degeneracy",
-                                     s.degeneracy, "--ts", dataFile(s.ts)};
+    std::vector<std::string> args = {"run",          "--json",     "--title", s.name,
+                                     "--degeneracy", s.degeneracy, "--ts",    dataFile(s.ts)};
     const char* reactants[] = {"--react1", "--react2"};
     const char* products[] = {"--prod1", "--prod2"};
     for (std::size_t i = 0; i < s.reactants.size(); ++i)
@@ -185,9 +200,14 @@ TEST(CliBatch, classicStepsGiveTheNumbersOfRun) {
         }
         const auto run = nlohmann::json::parse(single.out);
         const auto& r = run["results"];
-        const double expected[] = {r["Greact"],  r["Gact"], r["dH_react"],
-                                   r["dHact"],   r["Zreact"], r["Zact"],
-                                   run["CalcularTunel"]["G"], r["rateCte"]};
+        const double expected[] = {r["Greact"],
+                                   r["Gact"],
+                                   r["dH_react"],
+                                   r["dHact"],
+                                   r["Zreact"],
+                                   r["Zact"],
+                                   run["CalcularTunel"]["G"],
+                                   r["rateCte"]};
         for (std::size_t c = 0; c < std::size(expected); ++c)
             EXPECT_EQ(parsed(row[c + 1]), expected[c]) << header[c + 1];
         EXPECT_EQ(row.back(), "");
@@ -218,8 +238,10 @@ TEST(CliBatch, realStepsPrintTheSameOnOneThreadAsOnFour) {
     EXPECT_EQ(rows[0], (CsvRow{"step", "T", "dG_act", "dH_act", "dS_act", "dG_rxn", "dH_rxn",
                                "kappa", "k_tst", "k", "error"}));
     const std::vector<std::string> steps = {"CH4+NH2", "C2H6+NH2", "NH2+N2H3", "H+C2H4"};
-    const double temperatures[4][4] = {{298.15, 400, 500, 1000}, {298.15, 400, 500, 1000},
-                                       {298.15, 400, 500, 1000}, {300, 400, 500, 600}};
+    const double temperatures[4][4] = {{298.15, 400, 500, 1000},
+                                       {298.15, 400, 500, 1000},
+                                       {298.15, 400, 500, 1000},
+                                       {300, 400, 500, 600}};
     for (std::size_t i = 1; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i][0], steps[(i - 1) / 4]);
         EXPECT_EQ(parsed(rows[i][1]), temperatures[(i - 1) / 4][(i - 1) % 4]);
@@ -245,12 +267,16 @@ TEST(CliBatch, realStepsPrintTheSameOnOneThreadAsOnFour) {
 TEST(CliBatch, scannedStepsGiveTheJsonOfScan) {
     const auto batch = runCli({"batch", kRealSteps, "--json", "--steps", "CH4+NH2"});
     ASSERT_EQ(batch.status, 0) << batch.err;
-    const auto scan = runCli({"scan", "--json", "--react1", dataFile("s1_ch4_freq.out"),
-                              "--react2", dataFile("s1_nh2_freq.out"), "--ts",
-                              dataFile("s1_ts1_freq.out"), "--prod1", dataFile("s1_ch3_freq.out"),
-                              "--prod2", dataFile("s1_nh3_freq.out"), "--degeneracy", "4",
-                              "--temperatures", "298.15,400,500,1000", "--qrrho", "grimme",
-                              "--tunnelling", "eckart"});
+    const auto scan = runCli({"scan",           "--json",
+                              "--react1",       dataFile("s1_ch4_freq.out"),
+                              "--react2",       dataFile("s1_nh2_freq.out"),
+                              "--ts",           dataFile("s1_ts1_freq.out"),
+                              "--prod1",        dataFile("s1_ch3_freq.out"),
+                              "--prod2",        dataFile("s1_nh3_freq.out"),
+                              "--degeneracy",   "4",
+                              "--temperatures", "298.15,400,500,1000",
+                              "--qrrho",        "grimme",
+                              "--tunnelling",   "eckart"});
     ASSERT_EQ(scan.status, 0) << scan.err;
     const auto step = nlohmann::json::parse(batch.out).at(0);
     const auto single = nlohmann::json::parse(scan.out);
@@ -278,8 +304,8 @@ TEST(CliBatch, shardsAddUpToTheWholeInProjectOrder) {
     std::sort(joined.begin(), joined.end());
     EXPECT_EQ(joined, rest);
 
-    const auto named = parseCsv(runCli({"batch", kRealSteps, "--csv", "--steps",
-                                        "H+C2H4,CH4+NH2"}).out);
+    const auto named =
+        parseCsv(runCli({"batch", kRealSteps, "--csv", "--steps", "H+C2H4,CH4+NH2"}).out);
     ASSERT_EQ(named.size(), 9u);
     EXPECT_EQ(named[1][0], "CH4+NH2");
     EXPECT_EQ(named[8][0], "H+C2H4");
@@ -291,19 +317,30 @@ TEST(CliBatch, aFailedScanIsOneRowWithItsError) {
     const TempFolder folder;
     const std::string scan = "temperatures = [300.0, 400.0]\n";
     const std::string project = folder.write(
-        "scan.toml", "[species.ch4]\nfile = \"" + dataFile("s1_ch4_freq.out") + "\"\n"
-                     "[species.nh2]\nfile = \"" + dataFile("s1_nh2_freq.out") + "\"\n"
-                     "[species.ts]\nfile = \"" + dataFile("s1_ts1_freq.out") + "\"\n"
-                     "[species.ch3]\nfile = \"" + dataFile("s1_ch3_freq.out") + "\"\n"
-                     "[species.nh3]\nfile = \"" + dataFile("s1_nh3_freq.out") + "\"\n"
-                     "[species.sp]\nfile = \"" + dataFile("two_jobs_second_single_point.log") +
-                     "\"\njob = 1\n"
-                     "[[step]]\nname = \"single point, \\\"TS\\\"\"\nreactants = [\"ch4\", "
-                     "\"nh2\"]\nts = \"sp\"\n" + scan +
-                     "[[step]]\nname = \"good\"\nreactants = [\"ch4\", \"nh2\"]\nts = \"ts\"\n" +
-                     scan +
-                     "[[step]]\nname = \"run\"\nreactants = [\"ch4\", \"nh2\"]\nts = \"ts\"\n"
-                     "products = [\"ch3\", \"nh3\"]\n");
+        "scan.toml",
+        "[species.ch4]\nfile = \"" + dataFile("s1_ch4_freq.out") +
+            "\"\n"
+            "[species.nh2]\nfile = \"" +
+            dataFile("s1_nh2_freq.out") +
+            "\"\n"
+            "[species.ts]\nfile = \"" +
+            dataFile("s1_ts1_freq.out") +
+            "\"\n"
+            "[species.ch3]\nfile = \"" +
+            dataFile("s1_ch3_freq.out") +
+            "\"\n"
+            "[species.nh3]\nfile = \"" +
+            dataFile("s1_nh3_freq.out") +
+            "\"\n"
+            "[species.sp]\nfile = \"" +
+            dataFile("two_jobs_second_single_point.log") +
+            "\"\njob = 1\n"
+            "[[step]]\nname = \"single point, \\\"TS\\\"\"\nreactants = [\"ch4\", "
+            "\"nh2\"]\nts = \"sp\"\n" +
+            scan + "[[step]]\nname = \"good\"\nreactants = [\"ch4\", \"nh2\"]\nts = \"ts\"\n" +
+            scan +
+            "[[step]]\nname = \"run\"\nreactants = [\"ch4\", \"nh2\"]\nts = \"ts\"\n"
+            "products = [\"ch3\", \"nh3\"]\n");
     const auto result = runCli({"batch", project, "--csv"});
     EXPECT_EQ(result.status, 1);
     const auto rows = parseCsv(result.out);
@@ -327,15 +364,15 @@ TEST(CliBatch, aFailedScanIsOneRowWithItsError) {
 
 TEST(CliBatch, aProjectsMistakesAreListedAndNothingRuns) {
     const TempFolder folder;
-    const std::string project =
-        folder.write("p.toml", "[defaults]\ncage = \"yes\"\n"
-                               "[[step]]\nname = \"x\"\nts = \"nowhere\"\n");
+    const std::string project = folder.write("p.toml",
+                                             "[defaults]\ncage = \"yes\"\n"
+                                             "[[step]]\nname = \"x\"\nts = \"nowhere\"\n");
     const auto result = runCli({"batch", project, "--csv"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
-    for (const std::string where : {":2:8: 'cage' must be true or false",
-                                    ":3:1: the step needs 'reactants'",
-                                    ":5:6: unknown species 'nowhere'"})
+    for (const std::string where :
+         {":2:8: 'cage' must be true or false", ":3:1: the step needs 'reactants'",
+          ":5:6: unknown species 'nowhere'"})
         EXPECT_NE(result.err.find(project + where), std::string::npos) << result.err;
 }
 

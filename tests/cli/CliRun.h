@@ -45,9 +45,9 @@ inline std::string quoted(const std::string& arg) {
 inline CliResult runCli(const std::vector<std::string>& args, const std::string& stdoutTo = "") {
     static std::atomic<int> runs{0};
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() /
-                         ("kinetra-cli-test-" + std::to_string(::getpid()) + "-" +
-                          std::to_string(runs++));
+    const fs::path dir =
+        fs::temp_directory_path() /
+        ("kinetra-cli-test-" + std::to_string(::getpid()) + "-" + std::to_string(runs++));
     fs::create_directories(dir);
     std::string command = quoted(KINETRA_CLI);
     for (const auto& a : args) command += " " + quoted(a);

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "CliRun.h"
 #include <sys/wait.h>
+#include "CliRun.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -33,17 +33,33 @@ using namespace cli_testing;
 
 // The S1 reaction step: CH4 + NH2 -> CH3 + NH3.
 std::vector<std::string> s1Args() {
-    return {"run", "--title", "CH4 + NH2", "--react1", dataFile("s1_ch4_freq.out"),
-            "--react2", dataFile("s1_nh2_freq.out"), "--ts", dataFile("s1_ts1_freq.out"),
-            "--prod1", dataFile("s1_ch3_freq.out"), "--prod2", dataFile("s1_nh3_freq.out")};
+    return {"run",
+            "--title",
+            "CH4 + NH2",
+            "--react1",
+            dataFile("s1_ch4_freq.out"),
+            "--react2",
+            dataFile("s1_nh2_freq.out"),
+            "--ts",
+            dataFile("s1_ts1_freq.out"),
+            "--prod1",
+            dataFile("s1_ch3_freq.out"),
+            "--prod2",
+            dataFile("s1_nh3_freq.out")};
 }
 
 // The S4 step H + C2H4 -> C2H5 (CBS-QB3): it runs, with warnings only (composite-method files,
 // a product with one imaginary frequency).
 std::vector<std::string> s4Args() {
-    return {"run", "--react1", dataFile("scf_one_space_h_cbsqb3.log"),
-            "--react2", dataFile("s4_ethene_cbsqb3.log"), "--ts", dataFile("s4_ts_cbsqb3.log"),
-            "--prod1", dataFile("s4_ethyl_cbsqb3_one_imaginary.log")};
+    return {"run",
+            "--react1",
+            dataFile("scf_one_space_h_cbsqb3.log"),
+            "--react2",
+            dataFile("s4_ethene_cbsqb3.log"),
+            "--ts",
+            dataFile("s4_ts_cbsqb3.log"),
+            "--prod1",
+            dataFile("s4_ethyl_cbsqb3_one_imaginary.log")};
 }
 
 std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more) {
@@ -138,7 +154,8 @@ TEST(CliUsage, helpOfEachCommandGoesToStandardOutput) {
         std::vector<std::string> args;
         std::vector<const char*> shown;
     } cases[] = {
-        {{"--help"}, {"Usage: kinetra-cli [OPTIONS] COMMAND", "structures", "run", "plot", "Exit status"}},
+        {{"--help"},
+         {"Usage: kinetra-cli [OPTIONS] COMMAND", "structures", "run", "plot", "Exit status"}},
         {{"-h"}, {"Usage: kinetra-cli [OPTIONS] COMMAND"}},
         {{"help"}, {"Usage: kinetra-cli [OPTIONS] COMMAND"}},
         {{"structures", "--help"}, {"Usage: kinetra-cli structures [OPTIONS] FILE"}},
@@ -156,7 +173,8 @@ TEST(CliUsage, helpOfEachCommandGoesToStandardOutput) {
         const auto result = runCli(c.args);
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.err, "");
-        for (const char* text : c.shown) EXPECT_NE(result.out.find(text), std::string::npos) << text;
+        for (const char* text : c.shown)
+            EXPECT_NE(result.out.find(text), std::string::npos) << text;
     }
     EXPECT_EQ(runCli({"run", "--help"}).out.find("--out"), std::string::npos);
     EXPECT_EQ(runCli({"plot", "--help"}).out.find("--panels"), std::string::npos);
@@ -189,7 +207,8 @@ TEST(CliUsage, aSolventOutsideTheTableIsRefusedWithTheNames) {
             EXPECT_EQ(result.err.rfind("error: ", 0), 0u) << result.err;
             EXPECT_NE(result.err.find(c.inError), std::string::npos) << result.err;
             for (const auto name : kSolventNames)
-                EXPECT_NE(result.err.find("\"" + std::string(name) + "\""), std::string::npos) << name;
+                EXPECT_NE(result.err.find("\"" + std::string(name) + "\""), std::string::npos)
+                    << name;
             EXPECT_NE(result.err.find("matched exactly"), std::string::npos) << result.err;
         }
     }
@@ -202,10 +221,8 @@ TEST(CliUsage, valuesThatLookLikeOptions) {
         std::vector<std::string> options;
         const char* inReport;
     } cases[] = {
-        {{"--title=--cage"}, "Pathway: --cage\n"},
-        {{"--title=-x"}, "Pathway: -x\n"},
-        {{"--title", "-x"}, "Pathway: -x\n"},
-        {{"--degeneracy", "-1"}, "Pathway: Title\n"},
+        {{"--title=--cage"}, "Pathway: --cage\n"}, {{"--title=-x"}, "Pathway: -x\n"},
+        {{"--title", "-x"}, "Pathway: -x\n"},      {{"--degeneracy", "-1"}, "Pathway: Title\n"},
         {{"--degeneracy=-1"}, "Pathway: Title\n"},
     };
     auto untitled = s1Args();
@@ -218,13 +235,14 @@ TEST(CliUsage, valuesThatLookLikeOptions) {
     }
     auto negative = runCli(with(s1Args(), {"--degeneracy", "-1", "--json"}));
     ASSERT_EQ(negative.status, 0) << negative.err;
-    EXPECT_DOUBLE_EQ(nlohmann::json::parse(negative.out)["inputs"]["degeneracy"].get<double>(), -1.0);
+    EXPECT_DOUBLE_EQ(nlohmann::json::parse(negative.out)["inputs"]["degeneracy"].get<double>(),
+                     -1.0);
 }
 
 TEST(CliRun, printsTheReportBlockOfTheRun) {
     auto args = s1Args();
-    for (const char* extra : {"--diffusion", "--print-data", "--solvent", "Water", "--radius1",
-                              "2", "--radius2", "3", "--distance", "5"})
+    for (const char* extra : {"--diffusion", "--print-data", "--solvent", "Water", "--radius1", "2",
+                              "--radius2", "3", "--distance", "5"})
         args.emplace_back(extra);
     const auto result = runCli(args);
     ASSERT_EQ(result.status, 0) << result.err;
@@ -306,18 +324,33 @@ TEST(CliDiagnostics, findingsGoToStandardErrorNamingTheRole) {
         const char* lineStart;
         const char* code;
     } cases[] = {
-        {"no transition state", {"--react1", ch4}, 1, "error: Transition state: ",
+        {"no transition state",
+         {"--react1", ch4},
+         1,
+         "error: Transition state: ",
          "[no-transition-state]"},
-        {"the S1 TS as Product-1", {"--react1", ch4, "--react2", nh2, "--ts", ts, "--prod1", ts}, 1,
-         "warning: Product-1: ", "[imaginary-in-minimum]"},
-        {"a minimum as TS", {"--react1", ch4, "--react2", nh2, "--ts", ch4, "--prod1", ch3, "--prod2", nh3},
-         1, "error: Transition state: ", "[ts-imaginary-count]"},
-        {"Product-2 alone", {"--react1", ch4, "--react2", nh2, "--ts", ts, "--prod2", nh3}, 1,
-         "error: Product-2: ", "[product-2-without-product-1]"},
+        {"the S1 TS as Product-1",
+         {"--react1", ch4, "--react2", nh2, "--ts", ts, "--prod1", ts},
+         1,
+         "warning: Product-1: ",
+         "[imaginary-in-minimum]"},
+        {"a minimum as TS",
+         {"--react1", ch4, "--react2", nh2, "--ts", ch4, "--prod1", ch3, "--prod2", nh3},
+         1,
+         "error: Transition state: ",
+         "[ts-imaginary-count]"},
+        {"Product-2 alone",
+         {"--react1", ch4, "--react2", nh2, "--ts", ts, "--prod2", nh3},
+         1,
+         "error: Product-2: ",
+         "[product-2-without-product-1]"},
         {"S4's product with one imaginary frequency",
-         {"--react1", dataFile("scf_one_space_h_cbsqb3.log"), "--react2", dataFile("s4_ethene_cbsqb3.log"),
-          "--ts", dataFile("s4_ts_cbsqb3.log"), "--prod1", dataFile("s4_ethyl_cbsqb3_one_imaginary.log")},
-         0, "warning: Product-1: ", "[imaginary-in-minimum]"},
+         {"--react1", dataFile("scf_one_space_h_cbsqb3.log"), "--react2",
+          dataFile("s4_ethene_cbsqb3.log"), "--ts", dataFile("s4_ts_cbsqb3.log"), "--prod1",
+          dataFile("s4_ethyl_cbsqb3_one_imaginary.log")},
+         0,
+         "warning: Product-1: ",
+         "[imaginary-in-minimum]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -396,7 +429,8 @@ TEST(CliJson, diagnosticsListEachFindingWithItsRoleAndFile) {
 // --json failed with type_error.316 on a title or path that is not UTF-8; the bytes
 // are replaced by U+FFFD there, while the report keeps them.
 TEST(CliJson, textThatIsNotUtf8IsReplaced) {
-    const fs::path dir = fs::temp_directory_path() / ("kinetra-cli-utf8-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("kinetra-cli-utf8-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path ts = dir / "ts\xff.out";
     fs::copy_file(dataFile("s1_ts1_freq.out"), ts);
@@ -411,7 +445,8 @@ TEST(CliJson, textThatIsNotUtf8IsReplaced) {
     ASSERT_EQ(result.status, 0) << result.err;
     const auto j = nlohmann::json::parse(result.out);
     EXPECT_EQ(j["inputs"]["title"], "CH4 \xef\xbf\xbd NH2");
-    EXPECT_EQ(j["inputs"]["trasition_rate"]["source"]["file"], (dir / "ts\xef\xbf\xbd.out").string());
+    EXPECT_EQ(j["inputs"]["trasition_rate"]["source"]["file"],
+              (dir / "ts\xef\xbf\xbd.out").string());
 }
 
 // A full disk or a closed standard output used to exit 0 with nothing written.
@@ -451,12 +486,14 @@ unsigned pngPixelsPerMetre(const std::string& png) {
     const auto at = png.find("pHYs");
     if (at == std::string::npos || at + 8 > png.size()) return 0;
     unsigned value = 0;
-    for (std::size_t i = at + 4; i < at + 8; ++i) value = value << 8 | static_cast<unsigned char>(png[i]);
+    for (std::size_t i = at + 4; i < at + 8; ++i)
+        value = value << 8 | static_cast<unsigned char>(png[i]);
     return value;
 }
 
 TEST(CliPlot, writesSvgOrPngByTheSuffixAndPrintsNothing) {
-    const fs::path dir = fs::temp_directory_path() / ("kinetra-cli-plot-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("kinetra-cli-plot-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const auto svg = runCli(s1PlotArgs((dir / "step.svg").string()));
     EXPECT_EQ(svg.status, 0) << svg.err;
@@ -488,10 +525,15 @@ TEST(CliPlot, writesSvgOrPngByTheSuffixAndPrintsNothing) {
 // Five files all called freq.out must not all read "freq.out" under the levels: the picture
 // names each species by the shortest distinct end of its path.
 TEST(CliPlot, speciesThatShareAFileNameAreToldApart) {
-    const fs::path dir = fs::temp_directory_path() / ("kinetra-cli-names-" + std::to_string(::getpid()));
-    const std::vector<std::pair<std::string, std::string>> species = {
-        {"--react1", "ch4"}, {"--react2", "nh2"}, {"--ts", "ts1"}, {"--prod1", "ch3"}, {"--prod2", "nh3"}};
-    std::vector<std::string> args = {"plot", "--picture", "profile", "--out", (dir / "step.svg").string()};
+    const fs::path dir =
+        fs::temp_directory_path() / ("kinetra-cli-names-" + std::to_string(::getpid()));
+    const std::vector<std::pair<std::string, std::string>> species = {{"--react1", "ch4"},
+                                                                      {"--react2", "nh2"},
+                                                                      {"--ts", "ts1"},
+                                                                      {"--prod1", "ch3"},
+                                                                      {"--prod2", "nh3"}};
+    std::vector<std::string> args = {"plot", "--picture", "profile", "--out",
+                                     (dir / "step.svg").string()};
     for (const auto& [option, name] : species) {
         fs::create_directories(dir / name);
         fs::copy_file(dataFile("s1_" + name + "_freq.out"), dir / name / "freq.out");
@@ -541,7 +583,8 @@ TEST(CliPlot, anUnwritableFileOrAFailedRunExitsOne) {
     EXPECT_EQ(unwritable.err.rfind("error: ", 0), 0u) << unwritable.err;
     EXPECT_NE(unwritable.err.find("/no/such/folder/step.png"), std::string::npos) << unwritable.err;
 
-    const fs::path out = fs::temp_directory_path() / ("kinetra-cli-unused-" + std::to_string(::getpid()) + ".svg");
+    const fs::path out =
+        fs::temp_directory_path() / ("kinetra-cli-unused-" + std::to_string(::getpid()) + ".svg");
     const auto failed = runCli({"plot", "--ts", dataFile("missing.log"), "--out", out.string()});
     EXPECT_EQ(failed.status, 1);
     EXPECT_NE(failed.err.find("missing.log"), std::string::npos) << failed.err;
@@ -560,7 +603,8 @@ TEST(CliPlot, badCommandLinesExitTwo) {
         {{"plot", "--out", "step.jpg"}, "--out: 'step.jpg' does not end in .svg or .png"},
         {{"plot", "--out", "step.svg.txt"}, "does not end in .svg or .png"},
         {{"plot", "--out", "svg"}, "does not end in .svg or .png"},
-        {{"plot", "--out", "step.svg", "--picture", "sideways"}, "--picture takes profile, eckart or both"},
+        {{"plot", "--out", "step.svg", "--picture", "sideways"},
+         "--picture takes profile, eckart or both"},
         {{"plot", "--out", "step.svg", "--panels"}, "--panels"},
         {{"plot", "--out", "step.svg", "--bogus"}, "--bogus"},
         {{"plot", "--out", "--ts", "ts.log"}, "--out needs a value, not the option --ts"},
@@ -583,9 +627,9 @@ TEST(CliJobSource, aSuffixCountsOnlyWhenItIsAllDigits) {
         const char* path;
         int job;  // -1: none
     } cases[] = {
-        {"ts.log", "ts.log", -1},      {"ts.log:1", "ts.log", 1},   {"ts.log:0", "ts.log", 0},
-        {"a:b.log", "a:b.log", -1},    {"ts.log:", "ts.log:", -1},  {"ts.log:1a", "ts.log:1a", -1},
-        {"d:1:2", "d:1", 2},           {":3", ":3", -1},
+        {"ts.log", "ts.log", -1},   {"ts.log:1", "ts.log", 1},  {"ts.log:0", "ts.log", 0},
+        {"a:b.log", "a:b.log", -1}, {"ts.log:", "ts.log:", -1}, {"ts.log:1a", "ts.log:1a", -1},
+        {"d:1:2", "d:1", 2},        {":3", ":3", -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

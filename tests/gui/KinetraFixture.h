@@ -43,8 +43,7 @@ inline bool loadS1(Kinetra& window) {
     browse(window.product_2, dataFile("s1_nh3_freq.out"));
     for (const EntradaDato* row : {window.React_1, window.React_2, window.trasition_rate,
                                    window.Product_1, window.product_2})
-        if (!row->get_Estructura_Seleccionada())
-            return false;
+        if (!row->get_Estructura_Seleccionada()) return false;
     return true;
 }
 
@@ -52,8 +51,7 @@ inline bool loadS1(Kinetra& window) {
 inline QString writeLog(const QTemporaryDir& dir, const QString& name, const QByteArray& text) {
     const QString path = dir.filePath(name);
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
-        return {};
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) return {};
     return path;
 }
 
@@ -67,8 +65,8 @@ struct Shown {
 };
 
 inline Shown shown(const Kinetra& window) {
-    return {window.salida->toPlainText(), window.salida2->toPlainText(),
-            window.Ejecuciones.size(), window.Tunneling->text()};
+    return {window.salida->toPlainText(), window.salida2->toPlainText(), window.Ejecuciones.size(),
+            window.Tunneling->text()};
 }
 
 class CerrCapture {

@@ -7,8 +7,8 @@
 
 #include <QApplication>
 #include <QObject>
-#include <QTest>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -30,18 +30,15 @@ public:
     /// The wait alert on screen, if any.
     static QWidget* waitAlertShown() {
         for (QWidget* window : QApplication::topLevelWidgets())
-            if (window->inherits("kinetra::WaitAlert") && window->isVisible())
-                return window;
+            if (window->inherits("kinetra::WaitAlert") && window->isVisible()) return window;
         return nullptr;
     }
 
 private:
     void poll() {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal)
-            modal = waitAlertShown();
-        if (!modal || modal == last_ || !modal->isActiveWindow())
-            return;
+        if (!modal) modal = waitAlertShown();
+        if (!modal || modal == last_ || !modal->isActiveWindow()) return;
         last_ = modal;
         ++seen;
         handler_(modal, seen);

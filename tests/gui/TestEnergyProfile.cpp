@@ -30,15 +30,15 @@ QAction* profileAction(const Kinetra& window) {
     for (QAction* menu : window.master->menuBar()->actions())
         if (menu->text() == QLatin1String("View"))
             for (QAction* action : menu->menu()->actions())
-                if (action->text() == QLatin1String("Energy profile..."))
-                    return action;
+                if (action->text() == QLatin1String("Energy profile...")) return action;
     return nullptr;
 }
 
 EnergyProfileWindow* openProfile(Kinetra& window) {
     profileAction(window)->trigger();
     // Painting starts only once the window is on screen.
-    if (!window.profileWindow || !QTest::qWaitForWindowExposed(window.profileWindow)) return nullptr;
+    if (!window.profileWindow || !QTest::qWaitForWindowExposed(window.profileWindow))
+        return nullptr;
     return window.profileWindow;
 }
 
@@ -117,8 +117,9 @@ void TestEnergyProfile::followsTheRunsOfTheSession() {
     profile->tabs->setCurrentWidget(profile->eckartView);
     QVERIFY(!profile->zpeBox->isEnabled());
     profile->eckartView->repaint();
-    QVERIFY(texts(profile->eckartView).join(' ').contains(
-        QString::fromStdString(twoDecimalText(run.CalcularTunel.G))));
+    QVERIFY(texts(profile->eckartView)
+                .join(' ')
+                .contains(QString::fromStdString(twoDecimalText(run.CalcularTunel.G))));
 
     // A new run is shown when the latest was; an older choice is kept.
     runWithTitle(window, QStringLiteral("second"));
@@ -165,14 +166,15 @@ void TestEnergyProfile::namesSpeciesOfEqualFileNamesApart() {
                             paths.back()));
     }
     Kinetra window;
-    EntradaDato* rows[] = {window.React_1, window.React_2, window.trasition_rate,
-                           window.Product_1, window.product_2};
+    EntradaDato* rows[] = {window.React_1, window.React_2, window.trasition_rate, window.Product_1,
+                           window.product_2};
     for (int i = 0; i < 5; ++i) browse(rows[i], paths[i]);
     runWithTitle(window, QStringLiteral("S1 from freq.out files"));
     EnergyProfileWindow* profile = openProfile(window);
     profile->profileView->repaint();
     const QString shown = texts(profile->profileView).join(QStringLiteral(" | "));
-    for (const char* label : {"ch4/freq.out + nh2/freq.out", "ts1/freq.out", "ch3/freq.out + nh3/freq.out"})
+    for (const char* label :
+         {"ch4/freq.out + nh2/freq.out", "ts1/freq.out", "ch3/freq.out + nh3/freq.out"})
         QVERIFY2(shown.contains(QLatin1String(label)), qPrintable(shown));
     QVERIFY(!shown.contains("freq.out + freq.out"));
 }
@@ -192,8 +194,10 @@ void TestEnergyProfile::nothingIsClippedAtTheSmallestSize() {
             QCoreApplication::processEvents();
             QVERIFY(!view->lastTexts.empty() || (view->repaint(), !view->lastTexts.empty()));
             const QStringList clipped = clippedTexts(view);
-            QVERIFY2(clipped.isEmpty(), qPrintable(QStringLiteral("%1x%2: %3").arg(size.width())
-                                                       .arg(size.height()).arg(clipped.join(" | "))));
+            QVERIFY2(clipped.isEmpty(), qPrintable(QStringLiteral("%1x%2: %3")
+                                                       .arg(size.width())
+                                                       .arg(size.height())
+                                                       .arg(clipped.join(" | "))));
         }
     }
 }
@@ -203,10 +207,18 @@ void TestEnergyProfile::exportsPngAndSvg_data() {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("written");
     QTest::addColumn<int>("tab");
-    QTest::newRow("png") << "profile.png" << "" << "profile.png" << 0;
-    QTest::newRow("svg") << "eckart.SVG" << "" << "eckart.SVG" << 1;
-    QTest::newRow("no suffix, SVG filter") << "picture" << "SVG image (*.svg)" << "picture.svg" << 0;
-    QTest::newRow("no suffix, PNG filter") << "picture" << "" << "picture.png" << 1;
+    QTest::newRow("png") << "profile.png"
+                         << ""
+                         << "profile.png" << 0;
+    QTest::newRow("svg") << "eckart.SVG"
+                         << ""
+                         << "eckart.SVG" << 1;
+    QTest::newRow("no suffix, SVG filter") << "picture"
+                                           << "SVG image (*.svg)"
+                                           << "picture.svg" << 0;
+    QTest::newRow("no suffix, PNG filter") << "picture"
+                                           << ""
+                                           << "picture.png" << 1;
 }
 
 void TestEnergyProfile::exportsPngAndSvg() {

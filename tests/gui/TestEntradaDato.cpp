@@ -6,11 +6,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
 #include <chrono>
@@ -57,7 +57,7 @@ struct Row {
     std::vector<EstructuraPtr> calls;
     QStringList labelAtCall;
     std::vector<BrowseEnd> ends;  // what each browse told the window at its end
-    QString next;  // the answer of the file dialog
+    QString next;                 // the answer of the file dialog
 
     Row() {
         row->Activar(QStringLiteral("Transition state"), QStringLiteral("Browse"), 0.0,
@@ -89,8 +89,7 @@ struct SlowReader {
 
     ReaderFactory factory() const {
         return [release = release, finished = finished](const std::string& filename) {
-            while (!*release)
-                std::this_thread::sleep_for(5ms);
+            while (!*release) std::this_thread::sleep_for(5ms);
             auto reader = readLogGaussian(filename);
             *finished = true;
             return reader;
@@ -134,8 +133,12 @@ void TestEntradaDato::activationShowsEmptyRow_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("value");
-    QTest::newRow("defaults") << true << "Sin nombre" << "Browse" << "0.0";
-    QTest::newRow("given") << false << "Product-1 " << "Open" << "5.0";
+    QTest::newRow("defaults") << true << "Sin nombre"
+                              << "Browse"
+                              << "0.0";
+    QTest::newRow("given") << false << "Product-1 "
+                           << "Open"
+                           << "5.0";
 }
 
 void TestEntradaDato::activationShowsEmptyRow() {
@@ -276,8 +279,8 @@ void TestEntradaDato::noJobOrUnreadableFileEndsUnread_data() {
     QTest::addColumn<QString>("told");  // part of what the window is told
     QTest::newRow("no job") << fixture("no_job.log") << false
                             << fixture("no_job.log") + ": no job found";
-    QTest::newRow("cannot be opened") << fixture("no_such_file.log") << true
-                                      << fixture("no_such_file.log");
+    QTest::newRow("cannot be opened")
+        << fixture("no_such_file.log") << true << fixture("no_such_file.log");
 }
 
 void TestEntradaDato::noJobOrUnreadableFileEndsUnread() {
@@ -351,9 +354,8 @@ void TestEntradaDato::commandErrorEndsBrowseWithStructureHeld() {
     Row r;
     r.browse(fixture("one_job.log"));
     r.row->comando = [](const EstructuraPtr&) { throw std::runtime_error("command failed"); };
-    ModalWatcher watcher([](QWidget* modal, int) {
-        qobject_cast<SelectStructure*>(modal)->okButton->click();
-    });
+    ModalWatcher watcher(
+        [](QWidget* modal, int) { qobject_cast<SelectStructure*>(modal)->okButton->click(); });
     CerrCapture cerr;
     r.browse(fixture("three_jobs.log"));
     QCOMPARE(watcher.seen, 1);
@@ -460,9 +462,12 @@ void TestEntradaDato::alertClosedGivesTheReadUp() {
 void TestEntradaDato::whatIsNotARegularFileIsRefusedAtOnce_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("says");
-    QTest::newRow("FIFO") << "fifo" << "is not a regular file (it is a FIFO)";
-    QTest::newRow("folder") << "folder" << "is not a regular file (it is a folder)";
-    QTest::newRow("device") << "device" << "is not a regular file (it is a device)";
+    QTest::newRow("FIFO") << "fifo"
+                          << "is not a regular file (it is a FIFO)";
+    QTest::newRow("folder") << "folder"
+                            << "is not a regular file (it is a folder)";
+    QTest::newRow("device") << "device"
+                            << "is not a regular file (it is a device)";
 }
 
 void TestEntradaDato::whatIsNotARegularFileIsRefusedAtOnce() {

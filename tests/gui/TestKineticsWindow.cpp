@@ -39,8 +39,7 @@ QAction* kineticsAction(const Kinetra& window) {
     for (QAction* menu : window.master->menuBar()->actions())
         if (menu->text() == QLatin1String("View"))
             for (QAction* action : menu->menu()->actions())
-                if (action->text() == QLatin1String("Kinetics over temperature..."))
-                    return action;
+                if (action->text() == QLatin1String("Kinetics over temperature...")) return action;
     return nullptr;
 }
 
@@ -289,9 +288,15 @@ void TestKineticsWindow::exportsThePicture_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("written");
-    QTest::newRow("PNG") << "arrhenius.png" << "" << "arrhenius.png";
-    QTest::newRow("SVG by filter") << "arrhenius" << "SVG image (*.svg)" << "arrhenius.svg";
-    QTest::newRow("no suffix, PNG filter") << "picture" << "" << "picture.png";
+    QTest::newRow("PNG") << "arrhenius.png"
+                         << ""
+                         << "arrhenius.png";
+    QTest::newRow("SVG by filter") << "arrhenius"
+                                   << "SVG image (*.svg)"
+                                   << "arrhenius.svg";
+    QTest::newRow("no suffix, PNG filter") << "picture"
+                                           << ""
+                                           << "picture.png";
 }
 
 void TestKineticsWindow::exportsThePicture() {
@@ -316,7 +321,7 @@ void TestKineticsWindow::exportsThePicture() {
         QImage image;
         QVERIFY(image.loadFromData(bytes, "PNG"));
         QVERIFY(std::abs(image.dotsPerMeterX() - 11811) <= 1);  // 300 dpi
-        QCOMPARE(image.size(), QSize(3000, 1625));               // 960 x 520 at 300 / 96
+        QCOMPARE(image.size(), QSize(3000, 1625));              // 960 x 520 at 300 / 96
     } else {
         QVERIFY(isSvg(bytes));
         QVERIFY(bytes.contains("1000/T (1/K)"));
@@ -367,11 +372,11 @@ void TestKineticsWindow::rendersWithNothingClipped() {
     const QString shot = QDir::temp().filePath(QStringLiteral("kinetra-kinetics-window.png"));
     QVERIFY(kinetics->grab().save(shot));
     QString error;
-    QVERIFY2(exportArrhenius(QDir::temp().filePath(QStringLiteral("kinetra-arrhenius-s1.png")),
-                             ArrheniusPicture{QStringLiteral("S1: CH4 + NH2 → CH3 + NH3"),
-                                              kinetics->scan(), rateUnitText(2),
-                                              QStringLiteral("Eckart (exact)")},
-                             &error),
+    QVERIFY2(exportArrhenius(
+                 QDir::temp().filePath(QStringLiteral("kinetra-arrhenius-s1.png")),
+                 ArrheniusPicture{QStringLiteral("S1: CH4 + NH2 → CH3 + NH3"), kinetics->scan(),
+                                  rateUnitText(2), QStringLiteral("Eckart (exact)")},
+                 &error),
              qPrintable(error));
 
     kinetics->resize(kinetics->minimumSize());

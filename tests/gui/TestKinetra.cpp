@@ -30,8 +30,7 @@ QAction* menuEntry(const Kinetra& window, const QString& menu, const QString& en
     for (QAction* menuAction : window.master->menuBar()->actions())
         if (menuAction->text() == menu && menuAction->menu())
             for (QAction* action : menuAction->menu()->actions())
-                if (action->text() == entry)
-                    return action;
+                if (action->text() == entry) return action;
     return nullptr;
 }
 
@@ -41,8 +40,7 @@ QPoint onContent(const Kinetra& window, const QWidget* control) {
 
 QLabel* labelWithText(const Kinetra& window, const QString& text) {
     for (QLabel* label : window.content->findChildren<QLabel*>())
-        if (label->text() == text)
-            return label;
+        if (label->text() == text) return label;
     return nullptr;
 }
 
@@ -106,7 +104,8 @@ void TestKinetra::startsWithItsDefaults() {
 
 void TestKinetra::diffusionControlsAndRowsStartEmpty() {
     Kinetra window;
-    for (QLineEdit* box : {window.radius_react_1, window.radius_react_2, window.reaction_distance}) {
+    for (QLineEdit* box :
+         {window.radius_react_1, window.radius_react_2, window.reaction_distance}) {
         QCOMPARE(box->text(), QString());
         QVERIFY(!box->isEnabled());
     }
@@ -114,9 +113,9 @@ void TestKinetra::diffusionControlsAndRowsStartEmpty() {
     QVERIFY(window.solvent->isEditable());
     QCOMPARE(window.solvent->currentText(), QString());
     QStringList solvents;
-    for (int i = 0; i < window.solvent->count(); ++i)
-        solvents << window.solvent->itemText(i);
-    QCOMPARE(solvents, (QStringList{"", "Benzene", "Gas phase (Air)", "Pentyl ethanoate", "Water"}));
+    for (int i = 0; i < window.solvent->count(); ++i) solvents << window.solvent->itemText(i);
+    QCOMPARE(solvents,
+             (QStringList{"", "Benzene", "Gas phase (Air)", "Pentyl ethanoate", "Water"}));
 
     const struct {
         EntradaDato* row;
@@ -142,10 +141,10 @@ void TestKinetra::menuBarHoldsFileViewAndHelp() {
         for (QAction* action : menuAction->menu()->actions())
             layout << QStringLiteral("  ") + action->text();
     }
-    QCOMPARE(layout, (QStringList{"File", "  Save", "  Open project...", "  Save project...",
-                                  "  Exit", "View", "  Energy profile...",
-                                  "  Kinetics over temperature...", "  Species thermochemistry...",
-                                  "help", "  About"}));
+    QCOMPARE(layout,
+             (QStringList{"File", "  Save", "  Open project...", "  Save project...", "  Exit",
+                          "View", "  Energy profile...", "  Kinetics over temperature...",
+                          "  Species thermochemistry...", "help", "  About"}));
 }
 
 void TestKinetra::withAParentIsASecondaryWindow() {
@@ -260,14 +259,19 @@ void TestKinetra::focusStartsInSecondPanel() {
 void TestKinetra::temperatureBoxFollowsReact1() {
     QTemporaryDir dir;
     const QByteArray job = " Initial command:\n ----\n job\n ----\n";
-    const QString warm = writeLog(dir, "warm.log", job +
-        " Temperature   310.000 Kelvin.  Pressure   1.00000 Atm.\n"
-        " Sum of electronic and thermal Free Energies=         -40.5\n");
-    const QString standard = writeLog(dir, "standard.log", job +
-        " Temperature   298.150 Kelvin.  Pressure   1.00000 Atm.\n"
-        " Sum of electronic and thermal Free Energies=         -55.25\n");
-    const QString noTemperature = writeLog(dir, "single_point.log", job +
-        " Sum of electronic and thermal Free Energies=         -96.125\n");
+    const QString warm =
+        writeLog(dir, "warm.log",
+                 job +
+                     " Temperature   310.000 Kelvin.  Pressure   1.00000 Atm.\n"
+                     " Sum of electronic and thermal Free Energies=         -40.5\n");
+    const QString standard =
+        writeLog(dir, "standard.log",
+                 job +
+                     " Temperature   298.150 Kelvin.  Pressure   1.00000 Atm.\n"
+                     " Sum of electronic and thermal Free Energies=         -55.25\n");
+    const QString noTemperature =
+        writeLog(dir, "single_point.log",
+                 job + " Sum of electronic and thermal Free Energies=         -96.125\n");
     QVERIFY(!warm.isEmpty() && !standard.isEmpty() && !noTemperature.isEmpty());
 
     Kinetra window;
@@ -315,8 +319,8 @@ void TestKinetra::keyPressesInPanelsChangeNothing() {
         QCOMPARE(panel->toPlainText(), before);
 
         // The mouse still selects: a double click picks the word under it.
-        const QPoint onWord = panel->cursorRect(QTextCursor(panel->document())).center() +
-                              QPoint(4, 0);
+        const QPoint onWord =
+            panel->cursorRect(QTextCursor(panel->document())).center() + QPoint(4, 0);
         QTest::mouseDClick(panel->viewport(), Qt::LeftButton, {}, onWord);
         QCOMPARE(panel->textCursor().selectedText(), QStringLiteral("Pathway"));
     }
@@ -334,8 +338,7 @@ void TestKinetra::panelsOpenNoEditingMenu() {
             // A menu that opens runs its own loop; this closes it and notes that it was there.
             QTimer::singleShot(0, panel, [&menu] {
                 menu = QApplication::activePopupWidget();
-                if (menu)
-                    menu->close();
+                if (menu) menu->close();
             });
             const QPoint at(10, 10);
             QContextMenuEvent event(reason, at, panel->viewport()->mapToGlobal(at));
@@ -381,14 +384,12 @@ void TestKinetra::diffusionToggleEnablesItsControls() {
 
     QTest::mouseClick(window.diffusion->button(1), Qt::LeftButton);
     QCOMPARE(window.diffusion->checkedId(), 1);
-    for (QWidget* control : controls)
-        QVERIFY(control->isEnabled());
+    for (QWidget* control : controls) QVERIFY(control->isEnabled());
     QCOMPARE(fieldColour(window.solvent), QColor("white"));
 
     QTest::mouseClick(window.diffusion->button(0), Qt::LeftButton);
     QCOMPARE(window.diffusion->checkedId(), 0);
-    for (QWidget* control : controls)
-        QVERIFY(!control->isEnabled());
+    for (QWidget* control : controls) QVERIFY(!control->isEnabled());
     QCOMPARE(fieldColour(window.solvent), offField);
     QCOMPARE(window.radius_react_1->text(), QStringLiteral("2.5"));
     QCOMPARE(window.radius_react_2->text(), QStringLiteral("1.5"));
@@ -443,8 +444,7 @@ void TestKinetra::closingDuringAReadEndsTheProgram() {
         browse(window.React_1, dataFile("gui/one_job.log"));
         EntradaDato* row = window.React_1;
         row->readerFactory = [release, finished](const std::string& filename) {
-            while (!*release)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            while (!*release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
             auto reader = readLogGaussian(filename);
             *finished = true;
             return reader;

@@ -5,8 +5,8 @@
 
 #include <QButtonGroup>
 #include <QLabel>
-#include <QPushButton>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QTextDocumentFragment>
 #include <QToolTip>
 #include <QtTest>
@@ -108,8 +108,9 @@ void TestMessageLine::warningRunIsKeptAndShownInAmber() {
     const QString list = tipText(line);
     QVERIFY(!list.contains("error: "));
     for (const char* role : {"React-1", "React-2", "Transition state", "Product-1"})
-        QVERIFY2(list.contains(QRegularExpression(QStringLiteral("warning: %1: [^\n]*\\[composite-method\\]")
-                                                      .arg(QLatin1String(role)))),
+        QVERIFY2(list.contains(
+                     QRegularExpression(QStringLiteral("warning: %1: [^\n]*\\[composite-method\\]")
+                                            .arg(QLatin1String(role)))),
                  role);
     QVERIFY(list.contains(QRegularExpression(
         "warning: Product-1: s4_ethyl_cbsqb3_one_imaginary.log has an imaginary frequency")));
@@ -144,8 +145,8 @@ void TestMessageLine::browseSaysWhatTheReadFound() {
     Kinetra window;
     clickRun(window);  // something on the line that the browse must replace
     QVERIFY(!window.messageLine->text().isEmpty());
-    EntradaDato* rows[] = {window.React_1, window.React_2, window.trasition_rate,
-                           window.Product_1, window.product_2};
+    EntradaDato* rows[] = {window.React_1, window.React_2, window.trasition_rate, window.Product_1,
+                           window.product_2};
     CerrCapture cerr;
     browse(rows[role], file);
 
@@ -204,8 +205,7 @@ void TestMessageLine::windowGrowsByTheLineAndNothingMoves() {
     const QList<QRect> before = geometries(window);
     const QSize lineSize = line->size();
     std::vector<Notice> notices;
-    for (int i = 0; i < 5; ++i)
-        notices.push_back(errorNotice(std::string(300, 'x'), "Product-2"));
+    for (int i = 0; i < 5; ++i) notices.push_back(errorNotice(std::string(300, 'x'), "Product-2"));
     line->setNotices(notices);
     QCoreApplication::processEvents();
     QCOMPARE(geometries(window), before);

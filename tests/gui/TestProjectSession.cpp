@@ -52,8 +52,7 @@ QStringList state(const Kinetra& w) {
 QString writeText(const QTemporaryDir& dir, const QString& name, const QByteArray& text) {
     const QString path = dir.filePath(name);
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
-        return {};
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) return {};
     return path;
 }
 
@@ -68,8 +67,7 @@ bool dropOn(EntradaDato* row, const QList<QUrl>& urls) {
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     enter.setAccepted(false);
     QApplication::sendEvent(row, &enter);
-    if (!enter.isAccepted())
-        return false;
+    if (!enter.isAccepted()) return false;
     QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     drop.setAccepted(false);
     QApplication::sendEvent(row, &drop);
@@ -147,13 +145,17 @@ void TestProjectSession::aProjectWithMistakesChangesNothing() {
         QByteArray text;
         std::vector<std::string> said;
     } cases[] = {
-        {"mistakes.toml", "[defaults]\ncage = \"yes\"\n[[step]]\nname = \"x\"\nts = \"t\"\n",
+        {"mistakes.toml",
+         "[defaults]\ncage = \"yes\"\n[[step]]\nname = \"x\"\nts = \"t\"\n",
          {"mistakes.toml:2:8: 'cage' must be true or false", "mistakes.toml:5:6: unknown species"}},
         // The reactant reads; the transition state's job does not exist: no row takes either.
         {"job.toml",
-         "[species.r]\nfile = \"" + QByteArray(KINETRA_TEST_DATA) + "/s2_c2h6_freq.out\"\n"
-         "[species.t]\nfile = \"" + ts + "\"\njob = 3\n"
-         "[[step]]\nname = \"x\"\nreactants = [\"r\"]\nts = \"t\"\n",
+         "[species.r]\nfile = \"" + QByteArray(KINETRA_TEST_DATA) +
+             "/s2_c2h6_freq.out\"\n"
+             "[species.t]\nfile = \"" +
+             ts +
+             "\"\njob = 3\n"
+             "[[step]]\nname = \"x\"\nreactants = [\"r\"]\nts = \"t\"\n",
          {"Transition state: ", "no job 3"}},
     };
     for (const auto& c : cases) {
@@ -183,11 +185,14 @@ void TestProjectSession::theFirstStepOfAProjectLoadsWithWarnings() {
 
     // A second project with fewer rows empties the rows it does not fill.
     QTemporaryDir dir;
-    const QString path = writeText(
-        dir, QStringLiteral("one.toml"),
-        "[species.r]\nfile = \"" + QByteArray(KINETRA_TEST_DATA) + "/s1_ch4_freq.out\"\n"
-        "[species.t]\nfile = \"" + QByteArray(KINETRA_TEST_DATA) + "/s4_ts_cbsqb3.log\"\n"
-        "job = 0\n[[step]]\nname = \"one\"\nreactants = [\"r\"]\nts = \"t\"\n");
+    const QString path =
+        writeText(dir, QStringLiteral("one.toml"),
+                  "[species.r]\nfile = \"" + QByteArray(KINETRA_TEST_DATA) +
+                      "/s1_ch4_freq.out\"\n"
+                      "[species.t]\nfile = \"" +
+                      QByteArray(KINETRA_TEST_DATA) +
+                      "/s4_ts_cbsqb3.log\"\n"
+                      "job = 0\n[[step]]\nname = \"one\"\nreactants = [\"r\"]\nts = \"t\"\n");
     QVERIFY(openProjectFile(window, path));
     QVERIFY(!window.product_2->get_Estructura_Seleccionada());
     QCOMPARE(window.product_2->labelEtiquetafilename->text(), QString());

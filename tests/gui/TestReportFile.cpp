@@ -3,6 +3,8 @@
 // a failed save is reported on standard error and the message line and leaves an earlier file
 // whole; links and permissions are kept.
 
+#include <sys/resource.h>
+#include <unistd.h>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFile>
@@ -11,8 +13,6 @@
 #include <QPushButton>
 #include <QtTest>
 #include <csignal>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include "KinetraFixture.h"
 #include "report/RunText.h"
@@ -34,8 +34,7 @@ bool writeFile(const QString& path, const QByteArray& text) {
 
 QByteArray report(const Kinetra& window) {
     std::string text;
-    for (const auto& entry : window.Ejecuciones)
-        text += reportBlock(*entry->run);
+    for (const auto& entry : window.Ejecuciones) text += reportBlock(*entry->run);
     return QByteArray::fromStdString(text);
 }
 
@@ -133,26 +132,28 @@ void TestReportFile::cancelWritesNothing() {
 }
 
 void TestReportFile::failedSaveKeepsThePreviousFile_data() {
-    QTest::addColumn<QString>("target");   // relative to the folder
-    QTest::addColumn<QString>("previous"); // a file written before, which must stay as it was
+    QTest::addColumn<QString>("target");    // relative to the folder
+    QTest::addColumn<QString>("previous");  // a file written before, which must stay as it was
     QTest::addColumn<bool>("readOnly");
-    QTest::newRow("missing folder") << "missing/report.txt" << "" << false;
-    QTest::newRow("folder is a file") << "report.txt/report.txt" << "report.txt" << false;
-    QTest::newRow("target is a folder") << "." << "" << false;
-    QTest::newRow("read-only target") << "report.txt" << "report.txt" << true;
+    QTest::newRow("missing folder") << "missing/report.txt"
+                                    << "" << false;
+    QTest::newRow("folder is a file") << "report.txt/report.txt"
+                                      << "report.txt" << false;
+    QTest::newRow("target is a folder") << "."
+                                        << "" << false;
+    QTest::newRow("read-only target") << "report.txt"
+                                      << "report.txt" << true;
 }
 
 void TestReportFile::failedSaveKeepsThePreviousFile() {
     QFETCH(QString, target);
     QFETCH(QString, previous);
     QFETCH(bool, readOnly);
-    if (readOnly && geteuid() == 0)
-        QSKIP("the superuser may write to a read-only file");
+    if (readOnly && geteuid() == 0) QSKIP("the superuser may write to a read-only file");
     const QByteArray earlier = "an earlier report\n";
     if (!previous.isEmpty()) {
         QVERIFY(writeFile(dir->filePath(previous), earlier));
-        if (readOnly)
-            QVERIFY(QFile::setPermissions(dir->filePath(previous), QFile::ReadOwner));
+        if (readOnly) QVERIFY(QFile::setPermissions(dir->filePath(previous), QFile::ReadOwner));
     }
     const QStringList before = QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
@@ -170,8 +171,7 @@ void TestReportFile::failedSaveKeepsThePreviousFile() {
                                                    QString::fromStdString(said)),
              qPrintable(window.messageLine->text()));
     QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
-    if (!previous.isEmpty())
-        QCOMPARE(contents(dir->filePath(previous)), earlier);
+    if (!previous.isEmpty()) QCOMPARE(contents(dir->filePath(previous)), earlier);
     QCOMPARE(window.Ejecuciones.size(), std::size_t(1));
 
     // The next save that works clears the line.

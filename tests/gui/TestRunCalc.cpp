@@ -9,8 +9,8 @@
 #include <cmath>
 
 #include "KinetraFixture.h"
-#include "text/NumberText.h"
 #include "report/RunText.h"
+#include "text/NumberText.h"
 
 using namespace kinetra;
 using namespace kinetra::test;
@@ -21,20 +21,27 @@ QString q(const std::string& text) { return QString::fromStdString(text); }
 
 void clickRun(Kinetra& window) { QTest::mouseClick(window.runButton, Qt::LeftButton); }
 
-enum class Failure { LettersInRadius, SpacesInDegeneracy, DisabledBoxText, NoTransitionState,
-                     ZeroRadiusWithDiffusion, BarrierBelowReaction, MinimumAsTransitionState,
-                     ProductInSecondRow, ZeroFrequency, ZeroKelvin };
+enum class Failure {
+    LettersInRadius,
+    SpacesInDegeneracy,
+    DisabledBoxText,
+    NoTransitionState,
+    ZeroRadiusWithDiffusion,
+    BarrierBelowReaction,
+    MinimumAsTransitionState,
+    ProductInSecondRow,
+    ZeroFrequency,
+    ZeroKelvin
+};
 
 // A copy of a real S1 file with one text replaced, browsed into `row`: the smallest change
 // that gives the run a bad input.
 bool browseEdited(EntradaDato* row, const QTemporaryDir& dir, const char* name,
                   const QByteArray& from, const QByteArray& to) {
     QFile original(dataFile(name));
-    if (!original.open(QIODevice::ReadOnly))
-        return false;
+    if (!original.open(QIODevice::ReadOnly)) return false;
     QByteArray text = original.readAll();
-    if (!text.contains(from))
-        return false;
+    if (!text.contains(from)) return false;
     text.replace(from, to);
     browse(row, writeLog(dir, QLatin1String(name), text));
     return row->get_Estructura_Seleccionada() != nullptr;
@@ -172,12 +179,14 @@ void TestRunCalc::failedRunChangesNothing_data() {
         << "Error: Transition state: s1_ch4_freq.out has no imaginary frequency"
         << "error: Transition state: s1_ch4_freq.out has no imaginary frequency";
     QTest::newRow("the only product in the Product-2 row")
-        << Failure::ProductInSecondRow << "Error: Product-2: Product-2 is loaded but Product-1 is empty"
+        << Failure::ProductInSecondRow
+        << "Error: Product-2: Product-2 is loaded but Product-1 is empty"
         << "error: Product-2: Product-2 is loaded but Product-1 is empty";
     // Once a bare "division by zero" or "exp overflow": the line names the input and its role.
     QTest::newRow("an imaginary frequency of 0")
-        << Failure::ZeroFrequency << "Error: Transition state: s1_ts1_freq.out announces one "
-                                     "imaginary frequency, but the first frequency is 0.00 cm^-1"
+        << Failure::ZeroFrequency
+        << "Error: Transition state: s1_ts1_freq.out announces one "
+           "imaginary frequency, but the first frequency is 0.00 cm^-1"
         << "error: Transition state: s1_ts1_freq.out announces one imaginary frequency";
     QTest::newRow("Product-1 at 0 K")
         << Failure::ZeroKelvin << "Error: Product-1: the run's temperature, Product-1's, is 0.00 K"
@@ -207,9 +216,7 @@ void TestRunCalc::failedRunChangesNothing() {
         window.reaction_distance->setText(QStringLiteral("3,5"));
         QTest::mouseClick(window.diffusion->button(0), Qt::LeftButton);
         break;
-    case Failure::NoTransitionState:
-        window.trasition_rate->clear();
-        break;
+    case Failure::NoTransitionState: window.trasition_rate->clear(); break;
     case Failure::ZeroRadiusWithDiffusion:
         QTest::mouseClick(window.diffusion->button(1), Qt::LeftButton);
         window.solvent->setCurrentText(QStringLiteral("Water"));

@@ -33,8 +33,7 @@ std::vector<EstructuraPtr> structures(const QStringList& titles) {
 
 int indexOf(const std::vector<EstructuraPtr>& list, const EstructuraPtr& estructura) {
     for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i] == estructura)
-            return static_cast<int>(i);
+        if (list[i] == estructura) return static_cast<int>(i);
     return -1;
 }
 
@@ -78,14 +77,20 @@ void TestSelectStructure::okTakesTheChoice_data() {
     QTest::addColumn<int>("chosen");
     const QStringList three{" a\n", " b\n", " c\n"};
     const QStringList twins{" same\n", " same\n"};
-    QTest::newRow("nothing picked: the last") << three << 0 << "" << "button" << 2;
-    QTest::newRow("picked") << three << 2 << "" << "button" << 1;
-    QTest::newRow("picked, Return in the box") << three << 1 << "" << "Return" << 0;
-    QTest::newRow("typed equal to an entry") << three << 0 << " Job Title:  b\n" << "button" << 1;
-    QTest::newRow("typed equal to no entry: the last") << three << 0 << "b" << "Return" << 2;
-    QTest::newRow("picked, then edited: the last") << three << 1 << " Job Title:  a" << "button"
-                                                   << 2;
-    QTest::newRow("equal titles, second picked") << twins << 2 << "" << "Return" << 1;
+    QTest::newRow("nothing picked: the last") << three << 0 << ""
+                                              << "button" << 2;
+    QTest::newRow("picked") << three << 2 << ""
+                            << "button" << 1;
+    QTest::newRow("picked, Return in the box") << three << 1 << ""
+                                               << "Return" << 0;
+    QTest::newRow("typed equal to an entry") << three << 0 << " Job Title:  b\n"
+                                             << "button" << 1;
+    QTest::newRow("typed equal to no entry: the last") << three << 0 << "b"
+                                                       << "Return" << 2;
+    QTest::newRow("picked, then edited: the last") << three << 1 << " Job Title:  a"
+                                                   << "button" << 2;
+    QTest::newRow("equal titles, second picked") << twins << 2 << ""
+                                                 << "Return" << 1;
     QTest::newRow("equal titles, typed: the first") << twins << 0 << " Job Title:  same\n"
                                                     << "Return" << 0;
 }
@@ -100,10 +105,8 @@ void TestSelectStructure::okTakesTheChoice() {
     ModalWatcher watcher([&](QWidget* modal, int) {
         auto* chooser = qobject_cast<SelectStructure*>(modal);
         QComboBox* box = chooser->selectStructureBox;
-        for (int i = 0; i < downs; ++i)
-            QTest::keyClick(box, Qt::Key_Down);
-        if (!typed.isEmpty())
-            box->setEditText(typed);
+        for (int i = 0; i < downs; ++i) QTest::keyClick(box, Qt::Key_Down);
+        if (!typed.isEmpty()) box->setEditText(typed);
         if (finish == QLatin1String("Return"))
             QTest::keyClick(box, Qt::Key_Return);
         else

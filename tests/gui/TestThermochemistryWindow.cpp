@@ -144,17 +144,17 @@ void TestThermochemistryWindow::listsTheLoadedRowsAndFollowsThem() {
     browse(window.React_1, dataFile("s1_ch4_freq.out"));
     browse(window.trasition_rate, dataFile("s1_ts1_freq.out"));
     Window* thermo = openThermo(window);
-    QCOMPARE(listed(thermo), QStringList({"React-1: s1_ch4_freq.out",
-                                          "Transition state: s1_ts1_freq.out"}));
+    QCOMPARE(listed(thermo),
+             QStringList({"React-1: s1_ch4_freq.out", "Transition state: s1_ts1_freq.out"}));
     QVERIFY(choose(thermo, Role::TransitionState));
     QVERIFY(std::abs(cell(thermo, 0, Window::kG) - -96.280050) < 1e-6);
 
     browse(window.Product_1, dataFile("s1_ch3_freq.out"));
     browse(window.trasition_rate, dataFile("s1_nh3_freq.out"));
     comeBack(thermo);
-    QCOMPARE(listed(thermo), QStringList({"React-1: s1_ch4_freq.out",
-                                          "Transition state: s1_nh3_freq.out",
-                                          "Product-1: s1_ch3_freq.out"}));
+    QCOMPARE(listed(thermo),
+             QStringList({"React-1: s1_ch4_freq.out", "Transition state: s1_nh3_freq.out",
+                          "Product-1: s1_ch3_freq.out"}));
     // The same row stays chosen and shows its new job.
     QCOMPARE(thermo->currentRole(), std::optional<Role>(Role::TransitionState));
     QVERIFY(std::abs(cell(thermo, 0, Window::kG) - -56.514936) < 1e-6);
@@ -178,8 +178,8 @@ void TestThermochemistryWindow::matchesWhatGaussianPrinted_data() {
     QTest::addColumn<double>("freeEnergy");
     QTest::newRow("CH4") << "s1_ch4_freq.out" << -40.438407 << -40.434596 << -40.455716;
     QTest::newRow("CH3, doublet") << "s1_ch3_freq.out" << -39.779000 << -39.775003 << -39.797086;
-    QTest::newRow("TS, one imaginary") << "s1_ts1_freq.out" << -96.253744 << -96.248094
-                                       << -96.280050;
+    QTest::newRow("TS, one imaginary")
+        << "s1_ts1_freq.out" << -96.253744 << -96.248094 << -96.280050;
 }
 
 void TestThermochemistryWindow::matchesWhatGaussianPrinted() {
@@ -227,11 +227,9 @@ void TestThermochemistryWindow::contributionsMatchTheJobsTable() {
         for (int column = 0; column < 3; ++column) {
             const double shown =
                 thermo->contributions->item(row, column)->data(Qt::UserRole).toDouble();
-            QVERIFY2(std::abs(shown - printed[row][column]) < 5.1e-4,
-                     qPrintable(QStringLiteral("row %1 column %2: %3")
-                                    .arg(row)
-                                    .arg(column)
-                                    .arg(shown)));
+            QVERIFY2(
+                std::abs(shown - printed[row][column]) < 5.1e-4,
+                qPrintable(QStringLiteral("row %1 column %2: %3").arg(row).arg(column).arg(shown)));
         }
     QCOMPARE(thermo->contributions->item(0, 2)->text(), QStringLiteral("44.450"));
 }
@@ -280,14 +278,30 @@ void TestThermochemistryWindow::badInputIsNamedOnTheMessageLine_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("said");
-    QTest::newRow("not a temperature") << "temperatures" << "hot" << "Temperatures";
-    QTest::newRow("range backwards") << "temperatures" << "1000:200:100" << "Temperatures";
-    QTest::newRow("zero kelvin") << "temperatures" << "0" << "Temperatures";
-    QTest::newRow("no temperature") << "temperatures" << "" << "Temperatures";
-    QTest::newRow("negative pressure") << "pressure" << "-1" << "Pressure";
-    QTest::newRow("pressure text") << "pressure" << "one" << "Pressure";
-    QTest::newRow("empty cutoff") << "cutoff" << "" << "Cutoff";
-    QTest::newRow("zero scale") << "scale" << "0" << "Frequency scale";
+    QTest::newRow("not a temperature") << "temperatures"
+                                       << "hot"
+                                       << "Temperatures";
+    QTest::newRow("range backwards") << "temperatures"
+                                     << "1000:200:100"
+                                     << "Temperatures";
+    QTest::newRow("zero kelvin") << "temperatures"
+                                 << "0"
+                                 << "Temperatures";
+    QTest::newRow("no temperature") << "temperatures"
+                                    << ""
+                                    << "Temperatures";
+    QTest::newRow("negative pressure") << "pressure"
+                                       << "-1"
+                                       << "Pressure";
+    QTest::newRow("pressure text") << "pressure"
+                                   << "one"
+                                   << "Pressure";
+    QTest::newRow("empty cutoff") << "cutoff"
+                                  << ""
+                                  << "Cutoff";
+    QTest::newRow("zero scale") << "scale"
+                                << "0"
+                                << "Frequency scale";
 }
 
 // The box is named with what to type; the table is emptied, never left showing numbers of

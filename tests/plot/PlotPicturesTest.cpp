@@ -45,9 +45,9 @@ std::shared_ptr<Ejecucion> ran(const char* title, EstructuraPtr r1, EstructuraPt
 
 // CH4 + NH2 -> CH3 + NH3 from the real files: close product levels, a high barrier.
 PlotRun s1() {
-    const auto run = ran("CH4 + NH2 -> CH3 + NH3", lastJob("s1_ch4_freq.out"),
-                         lastJob("s1_nh2_freq.out"), lastJob("s1_ts1_freq.out"),
-                         lastJob("s1_ch3_freq.out"), lastJob("s1_nh3_freq.out"));
+    const auto run =
+        ran("CH4 + NH2 -> CH3 + NH3", lastJob("s1_ch4_freq.out"), lastJob("s1_nh2_freq.out"),
+            lastJob("s1_ts1_freq.out"), lastJob("s1_ch3_freq.out"), lastJob("s1_nh3_freq.out"));
     return plotRun(*run, {"s1_ch4_freq.out", "s1_nh2_freq.out", "s1_ts1_freq.out",
                           "s1_ch3_freq.out", "s1_nh3_freq.out"});
 }
@@ -108,12 +108,14 @@ TEST(PlotProfile, switchedOffSeriesLeaveTheirLevelsAndLegendOut) {
     const auto& zpe = run.profile.series[2];
     ASSERT_EQ(enthalpy.kind, ProfileKind::Enthalpy);
     ASSERT_EQ(zpe.kind, ProfileKind::Zpe);
-    const QStringList gibbsOnly = textsOf(paintedTexts(run, Picture::Profile, {840, 520}, {false, false}));
+    const QStringList gibbsOnly =
+        textsOf(paintedTexts(run, Picture::Profile, {840, 520}, {false, false}));
     EXPECT_FALSE(gibbsOnly.contains(plotNumberText(enthalpy.transition, 2)));
     EXPECT_FALSE(gibbsOnly.contains(plotNumberText(zpe.transition, 2)));
     EXPECT_FALSE(gibbsOnly.contains("Enthalpy"));
     EXPECT_TRUE(gibbsOnly.contains(plotNumberText(run.profile.series[0].transition, 2)));
-    const QStringList withZpe = textsOf(paintedTexts(run, Picture::Profile, {840, 520}, {false, true}));
+    const QStringList withZpe =
+        textsOf(paintedTexts(run, Picture::Profile, {840, 520}, {false, true}));
     EXPECT_TRUE(withZpe.contains(plotNumberText(zpe.transition, 2)));
     EXPECT_FALSE(withZpe.contains("Enthalpy"));
 }
@@ -129,7 +131,8 @@ TEST(PlotEckart, showsTheCalculatorsNumbersAndTheBarrierTop) {
           QStringLiteral("ALPH1 = ") + QString::fromStdString(twoDecimalText(run.eckart->ALPH1)),
           QStringLiteral("ALPH2 = ") + QString::fromStdString(twoDecimalText(run.eckart->ALPH2)),
           QStringLiteral("top ") + plotNumberText(run.eckart->forwardBarrier, 2)})
-        EXPECT_TRUE(all.contains(expected)) << expected.toStdString() << " in " << all.toStdString();
+        EXPECT_TRUE(all.contains(expected))
+            << expected.toStdString() << " in " << all.toStdString();
 }
 
 TEST(PlotEckart, aProductFarBelowIsNamedAtTheFootInsteadOfSqueezingTheAxis) {
@@ -137,7 +140,8 @@ TEST(PlotEckart, aProductFarBelowIsNamedAtTheFootInsteadOfSqueezingTheAxis) {
     ASSERT_TRUE(run.eckart);
     const QStringList texts = textsOf(paintedTexts(run, Picture::Eckart, {960, 520}));
     EXPECT_TRUE(texts.contains(QStringLiteral("products at ") +
-                               plotNumberText(run.eckart->reactionEnergy, 2) + QStringLiteral(" ↓")))
+                               plotNumberText(run.eckart->reactionEnergy, 2) +
+                               QStringLiteral(" ↓")))
         << texts.join(" | ").toStdString();
     // No energy tick reaches down to the product: the axis ends just under the reactants.
     for (const auto& text : texts) {
@@ -159,7 +163,8 @@ TEST(PlotEckart, aRunWithoutABarrierSaysWhyInPlaceOfThePicture) {
     const QString all = textsOf(paintedTexts(plot, Picture::Eckart, {960, 520})).join(" ");
     EXPECT_TRUE(all.startsWith("No Eckart picture for this run")) << all.toStdString();
     // The profile half of the combined picture is still drawn.
-    EXPECT_TRUE(textsOf(paintedTexts(plot, Picture::Both, {960, 1040})).contains("Gibbs energy (1 M)"));
+    EXPECT_TRUE(
+        textsOf(paintedTexts(plot, Picture::Both, {960, 1040})).contains("Gibbs energy (1 M)"));
 }
 
 // Every text inside the picture, and no two texts over each other, from the smallest window
@@ -189,7 +194,8 @@ TEST_P(PlotLayout, textsStayInsideAndApart) {
     ASSERT_GT(log.size(), 10u);
     const QRectF area(QPointF(0, 0), QSizeF(c.size));
     for (std::size_t i = 0; i < log.size(); ++i) {
-        EXPECT_TRUE(area.contains(log[i].rect)) << log[i].text.toStdString() << " leaves the picture";
+        EXPECT_TRUE(area.contains(log[i].rect))
+            << log[i].text.toStdString() << " leaves the picture";
         for (std::size_t j = i + 1; j < log.size(); ++j)
             EXPECT_FALSE(log[i].rect.intersects(log[j].rect))
                 << log[i].text.toStdString() << " overlaps " << log[j].text.toStdString();
@@ -197,17 +203,18 @@ TEST_P(PlotLayout, textsStayInsideAndApart) {
 }
 
 // The window's plot area at 640 x 480 is about 600 x 380; exports are 840 x 520 to 960 x 1040.
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, PlotLayout,
-    ::testing::Values(LayoutCase{"s1", Picture::Profile, {600, 380}},
-                      LayoutCase{"s1", Picture::Eckart, {600, 380}},
-                      LayoutCase{"s1", Picture::Both, {960, 1040}},
-                      LayoutCase{"s1", Picture::Profile, {1600, 900}},
-                      LayoutCase{"deep", Picture::Profile, {600, 380}},
-                      LayoutCase{"deep", Picture::Eckart, {600, 380}},
-                      LayoutCase{"deep", Picture::Profile, {840, 520}},
-                      LayoutCase{"deep", Picture::Eckart, {1600, 900}}),
-    [](const ::testing::TestParamInfo<LayoutCase>& param) { return caseName(param.param); });
+INSTANTIATE_TEST_SUITE_P(Sizes, PlotLayout,
+                         ::testing::Values(LayoutCase{"s1", Picture::Profile, {600, 380}},
+                                           LayoutCase{"s1", Picture::Eckart, {600, 380}},
+                                           LayoutCase{"s1", Picture::Both, {960, 1040}},
+                                           LayoutCase{"s1", Picture::Profile, {1600, 900}},
+                                           LayoutCase{"deep", Picture::Profile, {600, 380}},
+                                           LayoutCase{"deep", Picture::Eckart, {600, 380}},
+                                           LayoutCase{"deep", Picture::Profile, {840, 520}},
+                                           LayoutCase{"deep", Picture::Eckart, {1600, 900}}),
+                         [](const ::testing::TestParamInfo<LayoutCase>& param) {
+                             return caseName(param.param);
+                         });
 
 // Runs at the edges of what the calculator accepts: levels a hundredth apart, a barrier of 200
 // kcal/mol, frequencies far from the usual. Each must draw inside its picture, without a hang.
@@ -257,26 +264,29 @@ TEST(PlotEdges, extremeRunsStillDrawInsideThePicture) {
 TEST(PlotProfile, aLevelThatIsNotANumberIsNotedNotDroppedSilently) {
     SpeciesValues ts = kTransitionState;
     ts.enthalpy = kMissing;
-    const auto run = ran("no enthalpy for the transition state", makeStructure(kReact1),
-                         makeStructure(kReact2), makeStructure(ts), makeStructure(kProduct1),
-                         makeStructure(kProduct2));
+    const auto run =
+        ran("no enthalpy for the transition state", makeStructure(kReact1), makeStructure(kReact2),
+            makeStructure(ts), makeStructure(kProduct1), makeStructure(kProduct2));
     ASSERT_TRUE(std::isnan(run->dHact));
     const PlotRun plot = plotRun(*run, {"a.log", "b.log", "ts.log", "p.log", "q.log"});
     for (const QSize size : {QSize(840, 520), QSize(600, 380)}) {
         const TextLog log = paintedTexts(plot, Picture::Profile, size);
         const QString all = textsOf(log).join(u' ');
-        EXPECT_TRUE(all.contains("Enthalpy of the transition state: nan, not drawn")) << all.toStdString();
+        EXPECT_TRUE(all.contains("Enthalpy of the transition state: nan, not drawn"))
+            << all.toStdString();
         EXPECT_TRUE(textsOf(log).contains("Enthalpy"));  // the legend still lists the series
         EXPECT_FALSE(all.contains("Gibbs energy (1 M) of the")) << all.toStdString();
         for (std::size_t i = 0; i < log.size(); ++i) {
-            EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(size)).contains(log[i].rect)) << log[i].text.toStdString();
+            EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(size)).contains(log[i].rect))
+                << log[i].text.toStdString();
             for (std::size_t j = i + 1; j < log.size(); ++j)
                 EXPECT_FALSE(log[i].rect.intersects(log[j].rect))
                     << log[i].text.toStdString() << " overlaps " << log[j].text.toStdString();
         }
     }
     // With the series switched off there is nothing to note.
-    const QString gibbsOnly = textsOf(paintedTexts(plot, Picture::Profile, {840, 520}, {false, false})).join(u' ');
+    const QString gibbsOnly =
+        textsOf(paintedTexts(plot, Picture::Profile, {840, 520}, {false, false})).join(u' ');
     EXPECT_FALSE(gibbsOnly.contains("not drawn")) << gibbsOnly.toStdString();
 }
 
@@ -322,14 +332,16 @@ TEST(PlotEdges, tickLabelsNeverOverlapAtAbsurdValues) {
                     bool number = false;
                     box.text.toDouble(&number);
                     if (number) ticks.push_back(box);
-                    EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(size)).contains(box.rect)) << box.text.toStdString();
+                    EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(size)).contains(box.rect))
+                        << box.text.toStdString();
                 }
                 EXPECT_GE(ticks.size(), 4u);
                 for (std::size_t i = 0; i < ticks.size(); ++i)
                     for (std::size_t j = i + 1; j < ticks.size(); ++j)
                         EXPECT_FALSE(ticks[i].rect.intersects(ticks[j].rect))
-                            << ticks[i].text.toStdString() << " overlaps " << ticks[j].text.toStdString()
-                            << " at " << size.width() << "x" << size.height();
+                            << ticks[i].text.toStdString() << " overlaps "
+                            << ticks[j].text.toStdString() << " at " << size.width() << "x"
+                            << size.height();
             }
     }
 }
@@ -401,7 +413,8 @@ TEST(PlotExport, failuresSayWhyAndLeaveAnOldFileWhole) {
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), QByteArray("old"));
     }
-    QFile::setPermissions(dir.filePath("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(dir.filePath("locked"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 // A run's title and file names reach the SVG as text a browser or an XML reader takes as text:
@@ -423,9 +436,9 @@ TEST(PlotExport, svgTextsAreEscapedAndInvalidBytesReplaced) {
         {"control character", "bell\x07 and nul-free", "tab\tname.log",
          QStringLiteral("bell\uFFFD and nul-free")},
     };
-    const auto s1Run = ran("unused", lastJob("s1_ch4_freq.out"), lastJob("s1_nh2_freq.out"),
-                           lastJob("s1_ts1_freq.out"), lastJob("s1_ch3_freq.out"),
-                           lastJob("s1_nh3_freq.out"));
+    const auto s1Run =
+        ran("unused", lastJob("s1_ch4_freq.out"), lastJob("s1_nh2_freq.out"),
+            lastJob("s1_ts1_freq.out"), lastJob("s1_ch3_freq.out"), lastJob("s1_nh3_freq.out"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Ejecucion run = *s1Run;
@@ -446,7 +459,8 @@ TEST(PlotExport, svgTextsAreEscapedAndInvalidBytesReplaced) {
         while (!xml.atEnd()) {
             if (xml.readNext() != QXmlStreamReader::StartElement) continue;
             EXPECT_NE(xml.name(), QLatin1String("script"));
-            if (xml.name() == QLatin1String("title")) title = xml.readElementText();
+            if (xml.name() == QLatin1String("title"))
+                title = xml.readElementText();
             else if (xml.name() == QLatin1String("text"))
                 texts << xml.readElementText(QXmlStreamReader::IncludeChildElements);
         }
@@ -462,15 +476,22 @@ TEST(PlotText, numbersAreFixedAndNeverNegativeZero) {
         double value;
         int decimals;
         const char* text;
-    } cases[] = {{0.0, 2, "0.00"},       {-0.001, 2, "0.00"},   {-1.6, 2, "-1.60"},
-                 {16.126, 2, "16.13"},   {1e20, 0, "100000000000000000000"},
-                 {-1e300, 2, nullptr},   {NAN, 2, "nan"},       {-INFINITY, 2, "-inf"}};
+    } cases[] = {{0.0, 2, "0.00"},
+                 {-0.001, 2, "0.00"},
+                 {-1.6, 2, "-1.60"},
+                 {16.126, 2, "16.13"},
+                 {1e20, 0, "100000000000000000000"},
+                 {-1e300, 2, nullptr},
+                 {NAN, 2, "nan"},
+                 {-INFINITY, 2, "-inf"}};
     for (const auto& c : cases) {
         const QString text = plotNumberText(c.value, c.decimals);
-        if (c.text) EXPECT_EQ(text.toStdString(), c.text) << c.value;
-        else EXPECT_TRUE(text.startsWith("-1000000000000000") && text.size() > 300 &&
-                         text.endsWith(".00"))
-            << text.toStdString();
+        if (c.text)
+            EXPECT_EQ(text.toStdString(), c.text) << c.value;
+        else
+            EXPECT_TRUE(text.startsWith("-1000000000000000") && text.size() > 300 &&
+                        text.endsWith(".00"))
+                << text.toStdString();
     }
 }
 
@@ -479,7 +500,8 @@ TEST(PlotText, ticksAreRoundStepsInsideTheRange) {
         double low, high;
         int count;
         double step;
-    } cases[] = {{0.0, 1.0, 5, 0.2}, {-40.0, 5.0, 10, 5.0}, {-2.04, 16.12, 8, 5.0}, {0.0, 0.003, 4, 0.001}};
+    } cases[] = {
+        {0.0, 1.0, 5, 0.2}, {-40.0, 5.0, 10, 5.0}, {-2.04, 16.12, 8, 5.0}, {0.0, 0.003, 4, 0.001}};
     for (const auto& c : cases) {
         const plot::Ticks ticks = plot::niceTicks(c.low, c.high, c.count);
         EXPECT_DOUBLE_EQ(ticks.step, c.step) << c.low << ".." << c.high;
@@ -521,7 +543,8 @@ TEST(PlotText, wrappingKeepsLineEndsAndBlankLines) {
     EXPECT_EQ(lines, (QStringList{"No run yet.", "", "Load the files."}));
     const QStringList narrow = plot::wrappedLines(font, "one two three four five six", 60.0);
     EXPECT_GT(narrow.size(), 2);
-    for (const auto& line : narrow) EXPECT_LE(plot::textWidth(font, line), 60.0) << line.toStdString();
+    for (const auto& line : narrow)
+        EXPECT_LE(plot::textWidth(font, line), 60.0) << line.toStdString();
 }
 
 }  // namespace

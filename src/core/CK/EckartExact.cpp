@@ -39,8 +39,7 @@ double logSinh(double x) { return x - kLn2 + std::log(-std::expm1(-2.0 * x)); }
 
 }  // namespace
 
-std::optional<std::string> eckartBarrierProblem(const EckartBarrier& barrier,
-                                                double temperatureK) {
+std::optional<std::string> eckartBarrierProblem(const EckartBarrier& barrier, double temperatureK) {
     if (!positiveFinite(barrier.forwardKcalPerMol))
         return "the forward barrier (E0 of the transition state less that of the reactants) is " +
                fixedText(barrier.forwardKcalPerMol, 2) + " kcal/mol, not positive";
@@ -59,8 +58,7 @@ std::optional<std::string> eckartBarrierProblem(const EckartBarrier& barrier,
 // C = (pi u / 8)(alpha1^-1/2 + alpha2^-1/2)^2 the phases a = pi sqrt((E + V1)/C),
 // b = pi sqrt((E + V2)/C), 2 pi d = sqrt(4 alpha1 alpha2 - pi^2).
 EckartProfile::EckartProfile(const EckartBarrier& barrier, double temperatureK)
-    : u_(kNaN), forwardKT_(kNaN), reverseKT_(kNaN), inverseScale_(kNaN), d_(kNaN),
-      dReal_(true) {
+    : u_(kNaN), forwardKT_(kNaN), reverseKT_(kNaN), inverseScale_(kNaN), d_(kNaN), dReal_(true) {
     if (eckartBarrierProblem(barrier, temperatureK)) return;
     u_ = kPlanckJs * kSpeedOfLightCmPerS * barrier.imaginaryFrequencyPerCm /
          (kBoltzmannJPerK * temperatureK);
@@ -87,9 +85,9 @@ double EckartProfile::logTransmission(double energyKT) const {
     double logDenominator;  // ln(cosh s + cosh d)
     if (dReal_) {
         const double m = std::max(s, d_);
-        logDenominator = m - kLn2 +
-                         std::log(std::exp(s - m) + std::exp(-s - m) + std::exp(d_ - m) +
-                                  std::exp(-d_ - m));
+        logDenominator =
+            m - kLn2 +
+            std::log(std::exp(s - m) + std::exp(-s - m) + std::exp(d_ - m) + std::exp(-d_ - m));
     } else {
         // cosh s + cos d = (e^s / 2)((1 - e^-s)^2 + 4 cos^2(d/2) e^-s)
         const double c = std::cos(0.5 * d_);

@@ -43,7 +43,7 @@ public:
     /// to infinity over the classical one. `relativeErrorEstimate` receives the quadrature's own.
     double logKappa(double* relativeErrorEstimate = nullptr) const;
 
-    double u() const { return u_; }                // h nu / k_B T
+    double u() const { return u_; }  // h nu / k_B T
     double forwardKT() const { return forwardKT_; }
     double reverseKT() const { return reverseKT_; }
 

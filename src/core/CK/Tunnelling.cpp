@@ -19,17 +19,17 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 std::string_view tunnellingModelName(TunnellingModel model) {
     switch (model) {
-        case TunnellingModel::Eckart: return "eckart";
-        case TunnellingModel::Eckart40: return "eckart40";
-        case TunnellingModel::Wigner: return "wigner";
-        case TunnellingModel::None: return "none";
+    case TunnellingModel::Eckart: return "eckart";
+    case TunnellingModel::Eckart40: return "eckart40";
+    case TunnellingModel::Wigner: return "wigner";
+    case TunnellingModel::None: return "none";
     }
     return "";
 }
 
 std::optional<TunnellingModel> parseTunnellingModel(std::string_view name) {
-    for (auto model : {TunnellingModel::Eckart, TunnellingModel::Eckart40,
-                       TunnellingModel::Wigner, TunnellingModel::None})
+    for (auto model : {TunnellingModel::Eckart, TunnellingModel::Eckart40, TunnellingModel::Wigner,
+                       TunnellingModel::None})
         if (name == tunnellingModelName(model)) return model;
     return std::nullopt;
 }
@@ -58,16 +58,17 @@ TunnellingResult eckart40Kappa(const EckartBarrier& barrier, double temperatureK
 TunnellingResult tunnellingKappa(TunnellingModel model, const EckartBarrier& barrier,
                                  double temperatureK) {
     switch (model) {
-        case TunnellingModel::Eckart: return eckartKappa(barrier, temperatureK);
-        case TunnellingModel::Eckart40: return eckart40Kappa(barrier, temperatureK);
-        case TunnellingModel::Wigner: {
-            const double kappa = wignerKappa(barrier.imaginaryFrequencyPerCm, temperatureK);
-            if (std::isnan(kappa))
-                return {kNaN, "Wigner's correction needs a positive imaginary frequency "
-                              "magnitude and temperature."};
-            return {kappa, {}};
-        }
-        case TunnellingModel::None: return {1.0, {}};
+    case TunnellingModel::Eckart: return eckartKappa(barrier, temperatureK);
+    case TunnellingModel::Eckart40: return eckart40Kappa(barrier, temperatureK);
+    case TunnellingModel::Wigner: {
+        const double kappa = wignerKappa(barrier.imaginaryFrequencyPerCm, temperatureK);
+        if (std::isnan(kappa))
+            return {kNaN,
+                    "Wigner's correction needs a positive imaginary frequency "
+                    "magnitude and temperature."};
+        return {kappa, {}};
+    }
+    case TunnellingModel::None: return {1.0, {}};
     }
     return {kNaN, "unknown tunnelling model"};
 }

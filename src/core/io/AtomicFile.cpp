@@ -31,9 +31,10 @@ std::string systemReason(int error) {
 fs::path resolveLinks(const std::string& path) {
     fs::path target(path);
     for (int i = 0; i < kMaxLinks; ++i) {
-        struct stat info{};
+        struct stat info {};
         if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return target;
-        std::vector<char> buffer(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
+        std::vector<char> buffer(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) +
+                                 1);
         const ssize_t length = ::readlink(target.c_str(), buffer.data(), buffer.size());
         if (length < 0) fail(path, systemReason(errno));
         const fs::path next(std::string(buffer.data(), static_cast<std::size_t>(length)));
@@ -44,7 +45,7 @@ fs::path resolveLinks(const std::string& path) {
 
 // The bits the target already has, or those a new file would get.
 mode_t targetMode(const fs::path& target, const std::string& shownPath) {
-    struct stat info{};
+    struct stat info {};
     if (::stat(target.c_str(), &info) == 0) {
         if (!S_ISREG(info.st_mode)) fail(shownPath, "it is not a regular file");
         // A rename would replace a file its owner made read-only; the user meant to keep it.

@@ -14,7 +14,7 @@ std::string notRegularFile(const std::string& path) {
                        : fs::is_fifo(status)                                        ? "a FIFO"
                        : fs::is_block_file(status) || fs::is_character_file(status) ? "a device"
                        : fs::is_socket(status)                                      ? "a socket"
-                                                                                    : "something else";
+                                               : "something else";
     return path + " is not a regular file (it is " + kind + "): choose a Gaussian output file";
 }
 

@@ -46,7 +46,8 @@ void missingValues(Role role, const Species& species, std::vector<Finding>& out)
     need(s.Thermal_Free_Enthalpies.getValue(), "the free energy",
          "Sum of electronic and thermal Free Energies=");
     need(s.eH_ts.getValue(), "the enthalpy", "Sum of electronic and thermal Enthalpies=");
-    need(s.zpe.getValue(), "the ZPE-corrected energy", "Sum of electronic and zero-point Energies=");
+    need(s.zpe.getValue(), "the ZPE-corrected energy",
+         "Sum of electronic and zero-point Energies=");
     // Only Product-1's temperature is read: the run takes it as its own.
     if (role == Role::Product1)
         need(s.temp.getValue(), "the temperature", "Temperature ... Kelvin.");
@@ -69,18 +70,20 @@ void transitionStateFrequencies(const Species& species, std::vector<Finding>& ou
                   " imaginary frequencies; a transition state has exactly one. Follow the extra "
                   "modes, reoptimise the saddle point and load its frequency job.";
     } else if (std::isnan(frequency)) {
-        message = name + " has no imaginary frequency (no \"1 imaginary frequencies\" line before "
+        message = name +
+                  " has no imaginary frequency (no \"1 imaginary frequencies\" line before "
                   "its frequencies): it looks like a minimum, not a transition state. Load the "
                   "frequency job of the transition state.";
     } else if (!(frequency < 0.0)) {
         message = name + " announces one imaginary frequency, but the first frequency is " +
-                  fixedText(frequency, 2) + " cm^-1, not negative: the mode is not a real "
+                  fixedText(frequency, 2) +
+                  " cm^-1, not negative: the mode is not a real "
                   "saddle point. Reoptimise the transition state.";
     } else {
         return;
     }
-    out.push_back(finding(Severity::Error, "ts-imaginary-count", Role::TransitionState, &species,
-                          message));
+    out.push_back(
+        finding(Severity::Error, "ts-imaginary-count", Role::TransitionState, &species, message));
 }
 
 void minimumFrequencies(Role role, const Species& species, std::vector<Finding>& out) {
@@ -94,9 +97,10 @@ void minimumFrequencies(Role role, const Species& species, std::vector<Finding>&
         what = "an imaginary frequency (" + fixedText(frequency, 2) + " cm^-1)";
     if (what.empty()) return;
     out.push_back(finding(Severity::Warning, "imaginary-in-minimum", role, &species,
-                          fileName(species.file) + " has " + what + ", but a reactant or product "
-                          "is a minimum: reoptimise it, or check that it was loaded in the "
-                          "right row."));
+                          fileName(species.file) + " has " + what +
+                              ", but a reactant or product "
+                              "is a minimum: reoptimise it, or check that it was loaded in the "
+                              "right row."));
 }
 
 // The route's method and basis, lower case ("b3lyp", "6-31g(d)"); a composite method has no
@@ -136,8 +140,9 @@ std::vector<std::string> routeWords(const Estructura& s) {
 
 const std::vector<std::string>& compositeMethods() {
     static const std::vector<std::string> names = {
-        "cbs-qb3", "cbs-4m", "cbs-apno", "cbs-4", "cbs-q", "cbs-lq", "rocbs-qb3", "g1", "g2",
-        "g2mp2", "g3", "g3mp2", "g3b3", "g3mp2b3", "g4", "g4mp2", "w1u", "w1bd", "w1ro"};
+        "cbs-qb3", "cbs-4m", "cbs-apno", "cbs-4", "cbs-q", "cbs-lq", "rocbs-qb3",
+        "g1",      "g2",     "g2mp2",    "g3",    "g3mp2", "g3b3",   "g3mp2b3",
+        "g4",      "g4mp2",  "w1u",      "w1bd",  "w1ro"};
     return names;
 }
 
@@ -185,15 +190,17 @@ void jobEnd(Role role, const Species& species, std::vector<Finding>& out) {
     if (species.structure->normalTerm.getValue()) return;
     if (species.structure->program == SourceProgram::Orca) {
         out.push_back(finding(Severity::Warning, "abnormal-termination", role, &species,
-                              fileName(species.file) + " does not end with \"ORCA TERMINATED "
-                              "NORMALLY\": the job may have stopped early, so its values may "
-                              "not be final. Check the end of the file."));
+                              fileName(species.file) +
+                                  " does not end with \"ORCA TERMINATED "
+                                  "NORMALLY\": the job may have stopped early, so its values may "
+                                  "not be final. Check the end of the file."));
         return;
     }
     out.push_back(finding(Severity::Warning, "abnormal-termination", role, &species,
-                          "the job in " + fileName(species.file) + " did not end with \"Normal "
-                          "termination\": it may have stopped early, so its values may not be "
-                          "final. Check the end of the file."));
+                          "the job in " + fileName(species.file) +
+                              " did not end with \"Normal "
+                              "termination\": it may have stopped early, so its values may not be "
+                              "final. Check the end of the file."));
 }
 
 void composite(Role role, const Species& species, std::vector<Finding>& out) {
@@ -202,9 +209,11 @@ void composite(Role role, const Species& species, std::vector<Finding>& out) {
     std::transform(method.begin(), method.end(), method.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     out.push_back(finding(Severity::Warning, "composite-method", role, &species,
-                          fileName(species.file) + " is a " + method + " compound job: the free "
-                          "energy, enthalpy and ZPE the run reads come from its low-level "
-                          "frequency step, not from the " + method + " energies."));
+                          fileName(species.file) + " is a " + method +
+                              " compound job: the free "
+                              "energy, enthalpy and ZPE the run reads come from its low-level "
+                              "frequency step, not from the " +
+                              method + " energies."));
 }
 
 void temperatures(const RunRequest& request, std::vector<Finding>& out) {
@@ -226,7 +235,8 @@ void temperatures(const RunRequest& request, std::vector<Finding>& out) {
     const Species* product1 = request[Role::Product1] ? &*request[Role::Product1] : nullptr;
     out.push_back(finding(Severity::Warning, "temperature-mismatch", Role::Product1, product1,
                           "the species were computed at different temperatures (" + joined(seen) +
-                              "); the run uses " + used + ", Product-1's, as it always does, "
+                              "); the run uses " + used +
+                              ", Product-1's, as it always does, "
                               "while the temperature box shows React-1's. Recompute the "
                               "species at one temperature."));
 }
@@ -280,7 +290,8 @@ void levels(const RunRequest& request, std::vector<Finding>& out) {
         seen.push_back(std::string(roleLabel(role)) + " " + levelText(level));
     out.push_back(finding(Severity::Warning, "level-of-theory", std::nullopt, nullptr,
                           "the species were computed at different levels of theory (" +
-                              joined(seen) + "): their energies do not cancel in the "
+                              joined(seen) +
+                              "): their energies do not cancel in the "
                               "differences. Recompute them at one level."));
 }
 
@@ -362,7 +373,8 @@ std::vector<Finding> checkRequest(const RunRequest& request) {
     std::vector<Finding> out;
     if (!request[Role::TransitionState]) {
         out.push_back(finding(Severity::Error, "no-transition-state", Role::TransitionState,
-                              nullptr, "no transition state is loaded: a run needs one. Load "
+                              nullptr,
+                              "no transition state is loaded: a run needs one. Load "
                               "the transition state's frequency job in its row."));
     }
     for (Role role : kRoles) {
@@ -379,11 +391,14 @@ std::vector<Finding> checkRequest(const RunRequest& request) {
 }
 
 std::vector<Finding> checkResults(const RunRequest& request, const Ejecucion& run) {
-    const std::pair<const char*, double> results[] = {
-        {"dH reaction", run.dH_react}, {"dH activation", run.dHact},
-        {"dZPE reaction", run.Zreact}, {"dZPE activation", run.Zact},
-        {"G", run.CalcularTunel.G},    {"Gibbs energy of reaction", run.Greact},
-        {"Gibbs energy of activation", run.Gact}, {"rate constant", run.rateCte}};
+    const std::pair<const char*, double> results[] = {{"dH reaction", run.dH_react},
+                                                      {"dH activation", run.dHact},
+                                                      {"dZPE reaction", run.Zreact},
+                                                      {"dZPE activation", run.Zact},
+                                                      {"G", run.CalcularTunel.G},
+                                                      {"Gibbs energy of reaction", run.Greact},
+                                                      {"Gibbs energy of activation", run.Gact},
+                                                      {"rate constant", run.rateCte}};
     std::vector<std::string> bad;
     for (const auto& [name, value] : results)
         if (!std::isfinite(value)) bad.push_back(std::string(name) + " = " + numberText(value));
@@ -405,9 +420,10 @@ std::vector<Finding> explainFailure(const RunRequest& request, const Ejecucion* 
     const double frequency = std::fabs(run->frequency_negative);
     // The results up to the tunnelling step are assigned before it runs; Greact after it.
     if (std::isnan(run->Greact) && !std::isnan(run->Zact)) {
-        const std::string levels = "(ZPE-corrected energies relative to the reactants: "
-                                   "transition state " + kcal(run->Zact) + ", products " +
-                                   kcal(run->Zreact) + ")";
+        const std::string levels =
+            "(ZPE-corrected energies relative to the reactants: "
+            "transition state " +
+            kcal(run->Zact) + ", products " + kcal(run->Zreact) + ")";
         if (frequency == 0.0)
             return fail("numeric-fault", Role::TransitionState,
                         "the transition state's imaginary frequency is 0 cm^-1: the Eckart "
@@ -419,32 +435,38 @@ std::vector<Finding> explainFailure(const RunRequest& request, const Ejecucion* 
                             " K: a rate needs a positive temperature.");
         if (!(forward > 0.0))
             return fail("eckart-barrier", Role::TransitionState,
-                        "the forward barrier is not positive " + levels + ": the Eckart model "
-                        "cannot be built. Check that the transition state belongs to these "
-                        "reactants.");
+                        "the forward barrier is not positive " + levels +
+                            ": the Eckart model "
+                            "cannot be built. Check that the transition state belongs to these "
+                            "reactants.");
         if (!(reverse > 0.0))
-            return fail("eckart-barrier", Role::Product1,
-                        "the reverse barrier is not positive " + levels + ": the products lie "
-                        "at or above the transition state, so the Eckart model cannot be built. "
-                        "Check that the products belong to this transition state.");
+            return fail(
+                "eckart-barrier", Role::Product1,
+                "the reverse barrier is not positive " + levels +
+                    ": the products lie "
+                    "at or above the transition state, so the Eckart model cannot be built. "
+                    "Check that the products belong to this transition state.");
         return fail("eckart-barrier", Role::TransitionState,
                     "the Eckart tunnelling coefficient cannot be computed for a forward barrier "
-                    "of " + kcal(forward) + ", a reverse barrier of " + kcal(reverse) + ", " +
-                        fixedText(frequency, 2) + " cm^-1 and " + numberText(run->temp) +
-                        " K (" + error.what() + ").");
+                    "of " +
+                        kcal(forward) + ", a reverse barrier of " + kcal(reverse) + ", " +
+                        fixedText(frequency, 2) + " cm^-1 and " + numberText(run->temp) + " K (" +
+                        error.what() + ").");
     }
     if (dynamic_cast<const Overflow*>(&error))
         return fail("numeric-fault", Role::TransitionState,
-                    "the Gibbs energy of activation, " + kcal(run->Gact) + ", is so far below "
-                    "the reactants that the rate constant overflows: check the transition "
-                    "state file.");
+                    "the Gibbs energy of activation, " + kcal(run->Gact) +
+                        ", is so far below "
+                        "the reactants that the rate constant overflows: check the transition "
+                        "state file.");
     if (dynamic_cast<const DivisionByZero*>(&error) && request.settings.diffusion) {
         std::vector<std::string> zero;
         if (run->radius_1 == 0.0) zero.push_back("the radius of React-1");
         if (run->radius_2 == 0.0) zero.push_back("the radius of React-2");
         if (run->reaction_distance == 0.0) zero.push_back("the reaction distance");
         return fail("numeric-fault", std::nullopt,
-                    "diffusion is on, but " + (zero.empty() ? std::string("an input") : joined(zero)) +
+                    "diffusion is on, but " +
+                        (zero.empty() ? std::string("an input") : joined(zero)) +
                         " is 0: give both radii and the reaction distance in Angstrom.");
     }
     return fail("numeric-fault", std::nullopt,

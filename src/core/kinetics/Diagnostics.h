@@ -56,8 +56,8 @@ std::vector<Finding> explainFailure(const RunRequest& request, const Ejecucion* 
 struct RunOutcome {
     std::unique_ptr<Ejecucion> run;  // null when construction failed
     std::vector<Finding> findings;
-    std::exception_ptr error;        // what construction or `run` threw
-    std::string errorMessage;        // its message, as the run's own error words it
+    std::exception_ptr error;  // what construction or `run` threw
+    std::string errorMessage;  // its message, as the run's own error words it
 
     /// True when the run completed and no finding is an error: the result can be shown.
     bool produced() const { return run && !error && !hasErrors(findings); }

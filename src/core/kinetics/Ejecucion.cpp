@@ -12,14 +12,14 @@ namespace {
 
 // The run's constant set: coarser than the tunnelling calculator's, kept as it is.
 constexpr double kKcalPerMolPerHartree = 627.5095;
-constexpr double kGasConstantLitreAtm = 0.08206;   // R, L atm mol^-1 K^-1
-constexpr double kGasConstantKcal = 0.001987;      // R, kcal mol^-1 K^-1
-constexpr double kGasConstantCal = 1.987;          // R, cal mol^-1 K^-1
+constexpr double kGasConstantLitreAtm = 0.08206;        // R, L atm mol^-1 K^-1
+constexpr double kGasConstantKcal = 0.001987;           // R, kcal mol^-1 K^-1
+constexpr double kGasConstantCal = 1.987;               // R, cal mol^-1 K^-1
 constexpr double kBoltzmannOverPlanck = 20800000000.0;  // k/h, s^-1 K^-1, three digits
-constexpr double kBoltzmann = 1.38e-23;            // J K^-1, three digits
-constexpr double kAvogadro = 6.02e+23;             // mol^-1, three digits
-constexpr double kSixPi = 18.849539999999998;      // 6 x 3.14159 (Stokes)
-constexpr double kFourPiLitres = 12566.359999999999;  // 4 x 3.14159 x 1000 L per m^3
+constexpr double kBoltzmann = 1.38e-23;                 // J K^-1, three digits
+constexpr double kAvogadro = 6.02e+23;                  // mol^-1, three digits
+constexpr double kSixPi = 18.849539999999998;           // 6 x 3.14159 (Stokes)
+constexpr double kFourPiLitres = 12566.359999999999;    // 4 x 3.14159 x 1000 L per m^3
 static_assert(6 * 3.14159 == kSixPi && 4 * 3.14159 * 1000 == kFourPiLitres);
 
 const char* const kMissingTransitionState =
@@ -64,10 +64,9 @@ double diffusionLimited(const Ejecucion& run, double rateCte) {
 // so the neighbouring numbers stay plain doubles.
 // NOLINTBEGIN(bugprone-easily-swappable-parameters)
 Ejecucion::Ejecucion(std::string runTitle, EstructuraPtr react1, EstructuraPtr react2,
-                     EstructuraPtr transitionState, EstructuraPtr product1,
-                     EstructuraPtr product2, bool withCage, bool withDiffusion,
-                     std::string solventName, double radius1, double radius2, double distance,
-                     double degen, bool print_data) {
+                     EstructuraPtr transitionState, EstructuraPtr product1, EstructuraPtr product2,
+                     bool withCage, bool withDiffusion, std::string solventName, double radius1,
+                     double radius2, double distance, double degen, bool print_data) {
     // NOLINTEND(bugprone-easily-swappable-parameters)
     if (!transitionState) throw exception_tunnel(kMissingTransitionState);
     pathway = runTitle;

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "kinetics/Viscosity.h"
-#include "text/NumberText.h"
 #include "numeric/Codata2018.h"
+#include "text/NumberText.h"
 
 namespace kinetra {
 namespace {
@@ -91,10 +91,10 @@ int fillEnergies(const std::array<std::optional<ThermoResult>, 5>& thermo, ScanP
 // 107), with c the standard state's concentration in mol/L so that k is the same in either.
 double transitionStateRate(const ScanRequest& request, const ScanPoint& point, int reactants) {
     const double T = point.temperatureK;
-    const double concentration = request.standardState == ScanStandardState::OneMolar
-                                     ? 1.0
-                                     : C::kStandardAtmospherePa /
-                                           (C::kGasConstantJPerMolK * T * kLitresPerCubicMetre);
+    const double concentration =
+        request.standardState == ScanStandardState::OneMolar
+            ? 1.0
+            : C::kStandardAtmospherePa / (C::kGasConstantJPerMolK * T * kLitresPerCubicMetre);
     return request.degeneracy * C::kBoltzmannJPerK * T / C::kPlanckJs *
            std::pow(concentration, 1 - reactants) *
            std::exp(-point.dgActKcalPerMol / (kGasConstantKcalPerMolK * T));
@@ -113,9 +113,8 @@ double diffusionLimitedRate(const ScanDiffusion& diffusion, Solution solution, d
         C::kBoltzmannJPerK * solution.temperatureK / (6.0 * C::kPi * solution.viscosityPaS);
     const double diffusionSum = stokes / (diffusion.radius1Angstrom * kMetresPerAngstrom) +
                                 stokes / (diffusion.radius2Angstrom * kMetresPerAngstrom);
-    const double encounter = 4.0 * C::kPi * diffusionSum *
-                             diffusion.reactionDistanceAngstrom * kMetresPerAngstrom *
-                             C::kAvogadroPerMol * kLitresPerCubicMetre;
+    const double encounter = 4.0 * C::kPi * diffusionSum * diffusion.reactionDistanceAngstrom *
+                             kMetresPerAngstrom * C::kAvogadroPerMol * kLitresPerCubicMetre;
     return encounter * k / (encounter + k);
 }
 
@@ -147,14 +146,14 @@ void checkViscosity(const ScanRequest& request, std::vector<Finding>& findings) 
         const bool far = water ? (T < kWaterLiquidLowK || T > kWaterLiquidHighK)
                                : std::fabs(T - kViscosityTableTemperatureK) > kViscosityToleranceK;
         if (!far) continue;
-        findings.push_back(warning(
-            "viscosity-at-temperature", std::nullopt,
-            water ? "Water's viscosity correlation holds for the liquid (273-373 K); at " +
-                        numberText(T) + " K the diffusion-limited rate is an extrapolation."
-                  : "The viscosity of " + solvent + " is the table's value at 298.15 K; at " +
-                        numberText(T) +
-                        " K the diffusion-limited rate uses it unchanged. Give --viscosity "
-                        "for that temperature if it matters."));
+        findings.push_back(
+            warning("viscosity-at-temperature", std::nullopt,
+                    water ? "Water's viscosity correlation holds for the liquid (273-373 K); at " +
+                                numberText(T) + " K the diffusion-limited rate is an extrapolation."
+                          : "The viscosity of " + solvent +
+                                " is the table's value at 298.15 K; at " + numberText(T) +
+                                " K the diffusion-limited rate uses it unchanged. Give --viscosity "
+                                "for that temperature if it matters."));
         return;
     }
 }
@@ -213,11 +212,11 @@ void addFits(RateScan& scan, std::vector<Finding>& findings) {
     }
     const auto check = [&](const char* name, double maxRelativeError) {
         if (maxRelativeError > kFitErrorLimit)
-            findings.push_back(warning(
-                "fit-error", std::nullopt,
-                std::string("The ") + name + " fit misses a rate constant by " +
-                    numberText(std::round(maxRelativeError * 1000.0) / 10.0) +
-                    " %: narrow the temperature range or use the points themselves."));
+            findings.push_back(
+                warning("fit-error", std::nullopt,
+                        std::string("The ") + name + " fit misses a rate constant by " +
+                            numberText(std::round(maxRelativeError * 1000.0) / 10.0) +
+                            " %: narrow the temperature range or use the points themselves."));
     };
     try {
         scan.arrhenius = fitArrhenius(temperatures, rates);
@@ -239,9 +238,8 @@ ScanPoint scanPoint(const ScanRequest& request, double T, std::optional<std::str
     applyTunnelling(request, point, failure);
     if (request.diffusion && reactants == 2 && std::isfinite(point.k)) {
         const ScanDiffusion& diffusion = *request.diffusion;
-        const double viscosity = diffusion.viscosityPaS
-                                     ? *diffusion.viscosityPaS
-                                     : solventViscosityAt(diffusion.solvent, T);
+        const double viscosity = diffusion.viscosityPaS ? *diffusion.viscosityPaS
+                                                        : solventViscosityAt(diffusion.solvent, T);
         point.k = diffusionLimitedRate(diffusion, {.viscosityPaS = viscosity, .temperatureK = T},
                                        point.k);
     }
@@ -265,9 +263,9 @@ RateScan scanRates(const ScanRequest& request) {
             scan.points.push_back(scanPoint(request, T, failure));
     } catch (const ThermoError& refused) {
         scan.points.clear();
-        scan.findings.push_back(error("thermo-input", std::nullopt,
-                                      std::string("The thermochemistry cannot be computed: ") +
-                                          refused.what()));
+        scan.findings.push_back(
+            error("thermo-input", std::nullopt,
+                  std::string("The thermochemistry cannot be computed: ") + refused.what()));
         return scan;
     }
     if (failure) {

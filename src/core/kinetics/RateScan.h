@@ -24,8 +24,8 @@ enum class ScanStandardState {
 
 /// Collins-Kimball combination with the Smoluchowski encounter rate, for two reactants.
 struct ScanDiffusion {
-    std::string solvent;                  // a name of the run's table (kSolventNames)
-    std::optional<double> viscosityPaS;   // overrides the solvent at every temperature
+    std::string solvent;                 // a name of the run's table (kSolventNames)
+    std::optional<double> viscosityPaS;  // overrides the solvent at every temperature
     double radius1Angstrom = 0.0;
     double radius2Angstrom = 0.0;
     double reactionDistanceAngstrom = 0.0;

@@ -34,11 +34,11 @@ std::string tail(const std::vector<std::string>& parts, std::size_t count) {
 
 std::string_view roleLabel(Role role) {
     switch (role) {
-        case Role::React1: return "React-1";
-        case Role::React2: return "React-2";
-        case Role::TransitionState: return "Transition state";
-        case Role::Product1: return "Product-1";
-        case Role::Product2: return "Product-2";
+    case Role::React1: return "React-1";
+    case Role::React2: return "React-2";
+    case Role::TransitionState: return "Transition state";
+    case Role::Product1: return "Product-1";
+    case Role::Product2: return "Product-2";
     }
     return "";
 }
@@ -49,8 +49,7 @@ EstructuraPtr RunRequest::structure(Role role) const {
 }
 
 std::size_t defaultJob(const std::vector<EstructuraPtr>& jobs, const std::string& file) {
-    if (jobs.empty())
-        throw JobNotFound(file + ": no job found (no \"Initial command:\" line)");
+    if (jobs.empty()) throw JobNotFound(file + ": no job found (no \"Initial command:\" line)");
     return jobs.size() - 1;
 }
 
@@ -81,7 +80,8 @@ std::array<std::string, 5> displayNames(const RunRequest& request) {
         for (Role other : kRoles) {
             const std::size_t j = roleIndex(other);
             if (!request[other] || parts[j] == parts[i]) continue;
-            while (count < parts[i].size() && tail(parts[i], count) == tail(parts[j], count)) ++count;
+            while (count < parts[i].size() && tail(parts[i], count) == tail(parts[j], count))
+                ++count;
         }
         names[i] = tail(parts[i], count);
         for (Role other : kRoles) {

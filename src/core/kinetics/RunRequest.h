@@ -34,8 +34,8 @@ public:
 /// One chosen structure and where it came from.
 struct Species {
     EstructuraPtr structure;
-    std::string file;      // the path as given
-    std::size_t job = 0;   // counted from 0 in the file
+    std::string file;     // the path as given
+    std::size_t job = 0;  // counted from 0 in the file
 };
 
 /// The options of a run, with the main window's starting values.

@@ -45,7 +45,10 @@ std::vector<Finding> fillScanSpecies(ScanRequest& request, const ScanSpeciesJobs
     for (const std::string& seen : mixedPrograms(jobs))
         programs += (programs.empty() ? "" : ", ") + seen;
     if (!programs.empty())
-        notes.push_back({Severity::Warning, "mixed-programs", std::nullopt, {},
+        notes.push_back({Severity::Warning,
+                         "mixed-programs",
+                         std::nullopt,
+                         {},
                          "the species come from different programs (" + programs +
                              "): their low-mode conventions may differ. Compute every "
                              "species' frequencies with one program."});

@@ -26,8 +26,7 @@ void checkData(std::span<const double> temperaturesK, std::span<const double> ra
                        std::to_string(rates.size()) + " given.");
     for (std::size_t i = 0; i < rates.size(); ++i) {
         if (!(std::isfinite(temperaturesK[i]) && temperaturesK[i] > 0.0))
-            throw FitError("Temperature " + std::to_string(i + 1) +
-                           " is not a positive number.");
+            throw FitError("Temperature " + std::to_string(i + 1) + " is not a positive number.");
         if (!(std::isfinite(rates[i]) && rates[i] > 0.0))
             throw FitError("Rate constant " + std::to_string(i + 1) +
                            " is not a positive number; ln k cannot be fitted.");

@@ -16,15 +16,13 @@ double checkedSqrt(double x) {
 }
 
 double checkedCos(double x) {
-    if (std::isinf(x))
-        throw DomainFault("cosine of an infinite number");
+    if (std::isinf(x)) throw DomainFault("cosine of an infinite number");
     return std::cos(x);
 }
 
 double checkedCosh(double x) {
     const double r = std::cosh(x);
-    if (std::isinf(r) && std::isfinite(x))
-        throw Overflow("cosh overflow");
+    if (std::isinf(r) && std::isfinite(x)) throw Overflow("cosh overflow");
     return r;
 }
 
@@ -42,8 +40,7 @@ double checkedLog(double x) {
 }
 
 double checkedPow(double base, double exponent) {
-    if (base == 0.0 && exponent < 0.0)
-        throw DivisionByZero("zero raised to a negative power");
+    if (base == 0.0 && exponent < 0.0) throw DivisionByZero("zero raised to a negative power");
     if (base < 0.0 && std::isfinite(base) && std::isfinite(exponent) &&
         exponent != std::trunc(exponent))
         throw DomainFault("negative number raised to a fractional power");

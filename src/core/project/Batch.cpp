@@ -165,9 +165,9 @@ void runClassic(StepContext& c, const ProjectStep& step, StepResult& result,
         if (result.error.empty()) result.error = "the run did not complete";
     } else {
         const Ejecucion& run = *outcome.run;
-        result.run = RunValues{run.temp,  run.Greact, run.Gact,
-                               run.dH_react, run.dHact, run.Zreact,
-                               run.Zact,  run.CalcularTunel.G, run.rateCte};
+        result.run = RunValues{run.temp,     run.Greact,          run.Gact,
+                               run.dH_react, run.dHact,           run.Zreact,
+                               run.Zact,     run.CalcularTunel.G, run.rateCte};
     }
     if (observer) observer(result, result.ok() ? outcome.run.get() : nullptr);
 }
@@ -188,8 +188,8 @@ void runScan(StepContext& c, const ProjectStep& step, StepResult& result,
         if (s == nullptr) continue;
         const std::string file = s->file.string();
         const JobsPtr held = c.cache.get(file, c.timing.readSeconds);
-        jobs[roleIndex(role)] = ScanSpeciesJob{(*held)[thermoJob(*held, file, s->job)], file,
-                                               energyOf(c, *s)};
+        jobs[roleIndex(role)] =
+            ScanSpeciesJob{(*held)[thermoJob(*held, file, s->job)], file, energyOf(c, *s)};
     }
     ScanRequest request;
     std::vector<Finding> notes = fillScanSpecies(request, jobs);
@@ -203,9 +203,9 @@ void runScan(StepContext& c, const ProjectStep& step, StepResult& result,
             request.thermoOptions.frequencyScale = *scale;
     request.tunnelling = settings.tunnelling.value_or(TunnellingModel::Eckart);
     if (settings.run.diffusion)
-        request.diffusion = ScanDiffusion{settings.run.solvent, settings.viscosityPaS,
-                                          settings.run.radius1, settings.run.radius2,
-                                          settings.run.distance};
+        request.diffusion =
+            ScanDiffusion{settings.run.solvent, settings.viscosityPaS, settings.run.radius1,
+                          settings.run.radius2, settings.run.distance};
     RateScan scan = scanRates(request);
     // As `scan` lists them: the reading's notes first, each finding about a row with its file.
     scan.findings.insert(scan.findings.begin(), notes.begin(), notes.end());
@@ -285,8 +285,8 @@ std::vector<StepResult> runBatch(const Project& project, const BatchOptions& opt
 
     std::vector<StepResult> results(chosen.size());
     unsigned threads = options.threads ? options.threads : std::thread::hardware_concurrency();
-    threads = static_cast<unsigned>(std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(
-                                                                           chosen.size(), 1)));
+    threads = static_cast<unsigned>(
+        std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(chosen.size(), 1)));
     std::vector<ThreadTiming> timings(threads);
     std::atomic<std::size_t> next{0};
     auto work = [&](unsigned t) {

@@ -60,13 +60,13 @@ struct RunValues {
 };
 
 struct StepResult {
-    std::string step;        // its name
-    std::size_t index = 0;   // its position in the project
-    bool scanned = false;    // the step has temperatures
-    std::string error;       // empty when the step produced its result
-    std::vector<Finding> findings;     // warnings, and errors of a failed step
-    std::optional<RunValues> run;      // a classic run that produced its result
-    std::optional<RateScan> scan;      // a scan that produced its points
+    std::string step;               // its name
+    std::size_t index = 0;          // its position in the project
+    bool scanned = false;           // the step has temperatures
+    std::string error;              // empty when the step produced its result
+    std::vector<Finding> findings;  // warnings, and errors of a failed step
+    std::optional<RunValues> run;   // a classic run that produced its result
+    std::optional<RateScan> scan;   // a scan that produced its points
 
     bool ok() const { return error.empty(); }
 };
@@ -78,8 +78,8 @@ using StepObserver = std::function<void(const StepResult& result, const Ejecucio
 struct BatchOptions {
     std::vector<std::string> steps;  // names; empty: every step
     std::optional<BatchShard> shard;
-    unsigned threads = 0;            // 0: std::thread::hardware_concurrency()
-    BatchTiming* timing = nullptr;   // filled when given
+    unsigned threads = 0;           // 0: std::thread::hardware_concurrency()
+    BatchTiming* timing = nullptr;  // filled when given
     StepObserver observer;
 };
 

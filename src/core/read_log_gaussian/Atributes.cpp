@@ -34,9 +34,8 @@ void ChkPointFile::Definir(std::string_view line) {
     const auto first = line.find('=');
     if (first == std::string_view::npos) return;
     const auto second = line.find('=', first + 1);
-    _Value = std::string(line.substr(first + 1, second == std::string_view::npos
-                                                    ? std::string_view::npos
-                                                    : second - first - 1));
+    _Value = std::string(line.substr(
+        first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1));
     _Found = true;
     _Active = false;
 }
@@ -201,9 +200,7 @@ std::string NormalTermination::text() const { return _Value ? "" : "Error termin
 
 // --- SCF --------------------------------------------------------------------------------------
 
-bool SCF::revision_condition(std::string_view line, const Estructura&) {
-    return kMarker.in(line);
-}
+bool SCF::revision_condition(std::string_view line, const Estructura&) { return kMarker.in(line); }
 
 void SCF::Definir(std::string_view line) {
     // Fields are cut at every single space, so "=  -116.1" puts the energy in field 7.
@@ -251,8 +248,8 @@ void MultipleFrecuenciaNegativa::Definir(std::string_view line) {
 std::string MultipleFrecuenciaNegativa::text() const {
     if (!_Found || !_Value) return {};
     char buffer[400];  // a finite double has at most 309 integer digits
-    const auto out = std::to_chars(buffer, buffer + sizeof buffer, *_Value,
-                                   std::chars_format::fixed, 0);
+    const auto out =
+        std::to_chars(buffer, buffer + sizeof buffer, *_Value, std::chars_format::fixed, 0);
     return "Number of negative frequencies: " + std::string(buffer, out.ptr);
 }
 
@@ -309,8 +306,10 @@ void appendEigenvalues(std::string& out, std::string_view header, const Eigenval
     std::size_t i = 0;
     values.forEach([&](std::string_view value) {
         out += value;
-        if (++i % 5 == 0) out += '\n';
-        else out += value.size() < 8 ? "\t\t" : "\t";
+        if (++i % 5 == 0)
+            out += '\n';
+        else
+            out += value.size() < 8 ? "\t\t" : "\t";
     });
 }
 
@@ -372,16 +371,20 @@ bool ListaOrbitales::revision_condition(std::string_view line, const Estructura&
         _Active = true;
         Orbital_Lineactual = LineKind::None;
         neededBytes = kOrbitalLineBytes;
-        neededPair = kEigenvalues.pair;          // in the four eigenvalue markers
-        alternativePair = kPopulation.pair;      // in the fifth
+        neededPair = kEigenvalues.pair;      // in the four eigenvalue markers
+        alternativePair = kPopulation.pair;  // in the fifth
         return false;
     }
     Orbital_Lineactual = LineKind::None;
     if (!_Found || !kEigenvalues.in(line)) return false;
-    if (kAlphaOccupied.in(line)) Orbital_Lineactual = LineKind::A;
-    else if (kAlphaVirtual.in(line)) Orbital_Lineactual = LineKind::AL;
-    else if (kBetaOccupied.in(line)) Orbital_Lineactual = LineKind::B;
-    else if (kBetaVirtual.in(line)) Orbital_Lineactual = LineKind::BL;
+    if (kAlphaOccupied.in(line))
+        Orbital_Lineactual = LineKind::A;
+    else if (kAlphaVirtual.in(line))
+        Orbital_Lineactual = LineKind::AL;
+    else if (kBetaOccupied.in(line))
+        Orbital_Lineactual = LineKind::B;
+    else if (kBetaVirtual.in(line))
+        Orbital_Lineactual = LineKind::BL;
     return Orbital_Lineactual != LineKind::None;
 }
 
@@ -407,8 +410,8 @@ std::string ListaOrbitales::text() const {
     const Orbitales* last = OrbitalactualUltimo();
     if (last == nullptr) return {};
     const std::string stars(17, '*');
-    std::string out = " \n  Last set of orbitals out of a total of: " +
-                      wholeNumberText(analyses_) + "\n";
+    std::string out =
+        " \n  Last set of orbitals out of a total of: " + wholeNumberText(analyses_) + "\n";
     appendEigenvalues(out, stars + " Alpha  occ. eigenvalues" + std::string(15, '*'), last->A);
     out += "\n\n";
     appendEigenvalues(out, stars + "Alpha virt. eigenvalues " + stars, last->AL);
@@ -441,9 +444,7 @@ void RouteSection::restart(std::string_view line) {
 
 bool RouteSection::revision_condition(std::string_view line, const Estructura&) {
     switch (step_) {
-    case Step::Waiting:
-        restart(line);
-        return false;
+    case Step::Waiting: restart(line); return false;
     case Step::AfterFrame:
         if (line.size() >= 2 && line[0] == ' ' && line[1] == '#') {
             step_ = Step::Inside;

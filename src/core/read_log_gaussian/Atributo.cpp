@@ -63,7 +63,8 @@ bool Marker::in(std::string_view line) const noexcept {
 // The bytes a number match can start with.
 constexpr auto kNumberStarts = [] {
     std::array<bool, 256> starts{};
-    for (const char c : std::string_view("0123456789-+.ed")) starts[static_cast<unsigned char>(c)] = true;
+    for (const char c : std::string_view("0123456789-+.ed"))
+        starts[static_cast<unsigned char>(c)] = true;
     return starts;
 }();
 
@@ -111,8 +112,7 @@ AtributoGeneric::AtributoGeneric(std::optional<std::string> palabra_a_buscar,
     : PalabraABuscar(palabra_a_buscar
                          ? std::make_unique<const std::string>(std::move(*palabra_a_buscar))
                          : nullptr),
-      _Separator(separator ? std::make_unique<const std::string>(std::move(*separator))
-                           : nullptr) {
+      _Separator(separator ? std::make_unique<const std::string>(std::move(*separator)) : nullptr) {
     const bool acceptsLines = PalabraABuscar && (!_Separator || _Separator->empty());
     neededBytes = acceptsLines ? ByteMask::of(*PalabraABuscar) : ByteMask::all();
     if (acceptsLines) neededPair = Marker::rarestPair(*PalabraABuscar);

@@ -42,8 +42,7 @@ struct ByteMask {
         constexpr std::string_view kOwnBits = "1 -.=:%#\n";  // bits 52, 54.., digits 53
         if (c >= '0' && c <= '9' && c != '1') return std::uint64_t{1} << 53;
         const auto own = kOwnBits.find(static_cast<char>(c));
-        if (own != std::string_view::npos)
-            return std::uint64_t{1} << (own == 0 ? 52 : 53 + own);
+        if (own != std::string_view::npos) return std::uint64_t{1} << (own == 0 ? 52 : 53 + own);
         return std::uint64_t{1} << (c >= 0x80 ? kNonAsciiBit : 63);
     }
 
@@ -147,8 +146,7 @@ private:
 
 class Atributo {
 public:
-    static constexpr std::string_view kNumberPattern =
-        R"(([-+]?[0-9]*\.?[0-9]*e?[0-9]*d?[0-9]+))";
+    static constexpr std::string_view kNumberPattern = R"(([-+]?[0-9]*\.?[0-9]*e?[0-9]*d?[0-9]+))";
 
     Atributo() = default;
     Atributo(const Atributo&) = delete;

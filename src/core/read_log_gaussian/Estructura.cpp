@@ -25,8 +25,8 @@ Estructura::Estructura()
                 &normalTerm,
                 &multFreqs,
                 &chargeMultiplicity},
-      sideRecognisers{&route, &frequencies, &thermochemistry, &energies, &coupledCluster,
-                      &compositeEnergies, &oniomEnergy} {
+      sideRecognisers{&route,          &frequencies,       &thermochemistry, &energies,
+                      &coupledCluster, &compositeEnergies, &oniomEnergy} {
     coupledCluster.into = &energies;
 }
 

@@ -33,8 +33,7 @@ bool contains(std::string_view text, std::string_view part) {
 // (stars, words) is nullopt. Locale-free, unlike strtod.
 std::optional<double> readNumber(std::string_view token) {
     // "12." and "0.9700." end sentences: the full stop is not part of the number.
-    if (token.size() > 1 && token.back() == '.' &&
-        token.find('.') != token.size() - 1)
+    if (token.size() > 1 && token.back() == '.' && token.find('.') != token.size() - 1)
         token.remove_suffix(1);
     if (token.empty() || token.size() > 64) return std::nullopt;
     char buffer[72];
@@ -45,7 +44,8 @@ std::optional<double> readNumber(std::string_view token) {
         i = 1;
     }
     if (i < token.size() && token[i] == '.') buffer[n++] = '0';
-    for (; i < token.size(); ++i) buffer[n++] = (token[i] == 'D' || token[i] == 'd') ? 'E' : token[i];
+    for (; i < token.size(); ++i)
+        buffer[n++] = (token[i] == 'D' || token[i] == 'd') ? 'E' : token[i];
     double value = 0.0;
     const auto [end, error] = std::from_chars(buffer, buffer + n, value);
     if (error != std::errc() || end != buffer + n) return std::nullopt;
@@ -124,8 +124,8 @@ RouteNeeds routeNeeds(const Estructura& job) {
     const bool composite = any({"cbs-", "g1", "g2", "g3", "g4", "w1"});
     const bool coupledCluster = composite || any({"ccsd", "qcisd", "bd(t)"});
     const bool oniom = any({"oniom"});
-    const bool postScf = coupledCluster || oniom ||
-                         any({"mp2", "mp3", "mp4", "mp5", "plyp", "dsd", "pwpb", "b2gp"});
+    const bool postScf =
+        coupledCluster || oniom || any({"mp2", "mp3", "mp4", "mp5", "plyp", "dsd", "pwpb", "b2gp"});
     return {postScf, coupledCluster, composite, oniom};
 }
 
@@ -253,13 +253,15 @@ void ThermochemistryBlock::take(std::string_view line) {
         if (std::isfinite(sigma) && sigma >= 1 && sigma <= 1000) b.symmetryNumber = int(sigma);
     } else if (startsWith(l, "rotational temperature")) {
         const std::size_t close = l.find(')');
-        if (close != std::string_view::npos) b.rotationalTemperaturesK = numbersIn(l.substr(close + 1));
+        if (close != std::string_view::npos)
+            b.rotationalTemperaturesK = numbersIn(l.substr(close + 1));
     } else if (startsWith(l, "vibrational temperatures:")) {
         b.vibrationalTemperaturesK = numbersIn(l.substr(25));
         step_ = Step::VibrationalTemperatures;
     } else if (startsWith(l, "rotational constant")) {
         const std::size_t colon = l.find(':');
-        if (colon != std::string_view::npos) b.rotationalConstantsGHz = numbersIn(l.substr(colon + 1));
+        if (colon != std::string_view::npos)
+            b.rotationalConstantsGHz = numbersIn(l.substr(colon + 1));
     } else if (contains(l, "imaginary frequencies ignored") ||
                contains(l, "imaginary frequency ignored")) {
         const double count = firstNumberIn(l);
@@ -350,8 +352,10 @@ bool CompositeEnergies::revision_condition(std::string_view line, const Estructu
     if (!routeKnown_) {
         if (!kRouteKnown.in(line)) return false;
         routeKnown_ = true;
-        if (routeNeeds(actual).composite) waitForZeroKelvin();
-        else _Active = false;
+        if (routeNeeds(actual).composite)
+            waitForZeroKelvin();
+        else
+            _Active = false;
         return false;
     }
     if (contains(line, "(0 K)=")) return true;
@@ -380,8 +384,10 @@ bool OniomEnergy::revision_condition(std::string_view line, const Estructura& ac
     if (!routeKnown_) {
         if (!kRouteKnown.in(line)) return false;
         routeKnown_ = true;
-        if (routeNeeds(actual).oniom) need(kMarker);
-        else _Active = false;
+        if (routeNeeds(actual).oniom)
+            need(kMarker);
+        else
+            _Active = false;
         return false;
     }
     return kMarker.in(line);

@@ -44,7 +44,7 @@ struct ThermoBlock {
     /// Ln(Q) of the partition-function table's "Rotational" row: it fixes a rotational
     /// temperature printed as stars.
     double rotationalLnQ = kNaN;
-    int imaginaryIgnored = 0;  // "N imaginary frequencies ignored."
+    int imaginaryIgnored = 0;              // "N imaginary frequencies ignored."
     std::optional<double> frequencyScale;  // "... frequencies scaled by F"
     // The printed lines, hartree.
     double zeroPointCorrection = kNaN;

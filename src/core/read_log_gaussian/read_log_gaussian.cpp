@@ -384,8 +384,10 @@ private:
                 break;
             }
             case Anchor::Kind::Byte:
-                if (byteCommonness(key.anchor.first) <= kRareEnough) addRare(key.anchor.first);
-                else bytes_.push_back(splat(key.anchor.first));
+                if (byteCommonness(key.anchor.first) <= kRareEnough)
+                    addRare(key.anchor.first);
+                else
+                    bytes_.push_back(splat(key.anchor.first));
                 break;
             case Anchor::Kind::NonAscii:  // always searched
             case Anchor::Kind::AnyLine: break;
@@ -405,9 +407,10 @@ private:
             if (r.at < from) {
                 const auto start = static_cast<std::size_t>(from - base);
                 const void* hit = std::memchr(lines_.data() + start, r.byte, end - start);
-                r.at = base + (hit ? static_cast<std::size_t>(static_cast<const char*>(hit) -
-                                                              lines_.data())
-                                   : end);
+                r.at =
+                    base +
+                    (hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - lines_.data())
+                         : end);
             }
             next = std::min(next, r.at);
         }
@@ -420,8 +423,8 @@ private:
         const std::uint64_t base = lines_.base();
         const std::size_t end = lines_.size();
         const auto start = static_cast<std::size_t>(from - base);
-        const std::size_t found = searchers_[std::min(firsts_.size(), kMaxUnrolled)](
-            *this, lines_.data(), start, end);
+        const std::size_t found =
+            searchers_[std::min(firsts_.size(), kMaxUnrolled)](*this, lines_.data(), start, end);
         return base + (found < end ? found : std::max<std::size_t>(start, end == 0 ? 0 : end - 1));
     }
 
@@ -442,8 +445,8 @@ private:
         Bytes16 hits = here & splat(static_cast<char>(0x80));  // non-ASCII bytes are always wanted
 #pragma GCC unroll 16
         for (std::size_t i = 0; i < pairs; ++i)
-            hits |= reinterpret_cast<Bytes16>((here == scan.firsts_[i]) &
-                                              (next == scan.seconds_[i]));
+            hits |=
+                reinterpret_cast<Bytes16>((here == scan.firsts_[i]) & (next == scan.seconds_[i]));
         for (std::size_t i = 0; i < bytes; ++i)  // rare: keywords of one byte
             hits |= reinterpret_cast<Bytes16>(here == scan.bytes_[i]);
         return hits;
@@ -467,7 +470,8 @@ private:
     using Searcher = std::size_t (*)(const AnchorScan&, const char*, std::size_t, std::size_t);
     static constexpr auto searchers_ = []<std::size_t... K>(std::index_sequence<K...>) {
         return std::array<Searcher, sizeof...(K)>{&searchFor<K>...};
-    }(std::make_index_sequence<kMaxUnrolled + 1>{});
+    }
+    (std::make_index_sequence<kMaxUnrolled + 1>{});
 
     const LineSplitter& lines_;
     std::vector<Key> keys_;

@@ -26,16 +26,14 @@ public:
 class read_log_gaussian {
 public:
     /// Reads the whole file before returning; throws ReadError and delivers nothing on failure.
-    explicit read_log_gaussian(std::string filename,
-                               std::optional<AtributoString> atributo_extra = std::nullopt,
-                               std::optional<std::vector<AtributoString>> atrributos_extra =
-                                   std::nullopt);
+    explicit read_log_gaussian(
+        std::string filename, std::optional<AtributoString> atributo_extra = std::nullopt,
+        std::optional<std::vector<AtributoString>> atrributos_extra = std::nullopt);
 
     /// Reads the bytes of `input` as a file's; `filename` only names them in errors.
     read_log_gaussian(std::istream& input, std::string filename,
                       std::optional<AtributoString> atributo_extra = std::nullopt,
-                      std::optional<std::vector<AtributoString>> atrributos_extra =
-                          std::nullopt);
+                      std::optional<std::vector<AtributoString>> atrributos_extra = std::nullopt);
 
     /// Jobs another program's reader made (an ORCA file), held the same way.
     read_log_gaussian(std::vector<EstructuraPtr> jobs, std::string filename);

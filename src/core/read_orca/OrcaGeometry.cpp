@@ -79,8 +79,8 @@ std::vector<double> rotationalConstantsGHz(const std::array<double, 3>& moments)
     // B = h / (8 pi^2 I), the rigid rotor (Herzberg, Molecular Spectra and Molecular Structure
     // II, 1945, chapter I).
     const auto constant = [](double momentAmuBohr2) {
-        const double kgM2 = momentAmuBohr2 * Codata2018::kAtomicMassUnitKg * kBohrRadiusM *
-                            kBohrRadiusM;
+        const double kgM2 =
+            momentAmuBohr2 * Codata2018::kAtomicMassUnitKg * kBohrRadiusM * kBohrRadiusM;
         return Codata2018::kPlanckJs / (8.0 * Codata2018::kPi * Codata2018::kPi * kgM2) * 1e-9;
     };
     const double largest = moments[2];

@@ -173,8 +173,8 @@ void CoordinateLines::take(std::string_view line, OrcaJobLines& job) {
     }
     if (step_ == Step::Waiting) return;
     const std::string_view text = trimmed(line);
-    if (step_ == Step::Heading && (text.empty() || text.front() == '-' ||
-                                   startsWith(text, "NO LB"))) {
+    if (step_ == Step::Heading &&
+        (text.empty() || text.front() == '-' || startsWith(text, "NO LB"))) {
         return;
     }
     // "NO LB ZA FRAG MASS X Y Z"

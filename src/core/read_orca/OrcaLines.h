@@ -26,32 +26,32 @@ public:
 struct OrcaThermoLines {
     ThermoBlock block;  // conditions, sigma, rotational constants, the sums
     OrcaPrinted printed;
-    double printedMassAmu = ThermoBlock::kNaN;  // "Total Mass ... 130.19 AMU": two decimals
+    double printedMassAmu = ThermoBlock::kNaN;     // "Total Mass ... 130.19 AMU": two decimals
     std::vector<double> rotationalConstantsPerCm;  // "Rotational constants in cm-1:"
     std::vector<double> usedFrequenciesPerCm;      // "freq.  180.39  E(vib) ...": the modes used
-    std::vector<OrcaAtom> geometry;  // the last coordinates printed before the block
+    std::vector<OrcaAtom> geometry;                // the last coordinates printed before the block
 };
 
 /// One job's part of an input echo; a "$new_job" input echoes every job's part at its top.
 struct OrcaInputEcho {
-    std::vector<std::string> keywordLines;  // "|  1> ! Opt Freq": "! Opt Freq"
+    std::vector<std::string> keywordLines;            // "|  1> ! Opt Freq": "! Opt Freq"
     std::optional<std::string> charge, multiplicity;  // "* xyz 0 1"
 };
 
 /// Everything one job printed that a structure takes.
 struct OrcaJobLines {
-    std::vector<OrcaInputEcho> echo;  // the job's own part first
+    std::vector<OrcaInputEcho> echo;                  // the job's own part first
     std::optional<std::string> charge, multiplicity;  // SCF settings
-    std::optional<std::string> finalEnergyText;  // the last FINAL SINGLE POINT ENERGY
+    std::optional<std::string> finalEnergyText;       // the last FINAL SINGLE POINT ENERGY
     double finalEnergy = ThermoBlock::kNaN;
     std::size_t finalEnergyLines = 0;
     std::vector<double> frequencies;  // the last list, the zero modes left out
     std::size_t frequencyAnalyses = 0;
-    std::size_t imaginaryModes = 0;   // of the last list
+    std::size_t imaginaryModes = 0;  // of the last list
     std::optional<double> frequencyScale;
-    std::vector<OrcaAtom> geometry;   // the last "CARTESIAN COORDINATES (A.U.)"
+    std::vector<OrcaAtom> geometry;  // the last "CARTESIAN COORDINATES (A.U.)"
     std::optional<OrcaThermoLines> thermo;
-    bool compoundPreamble = false;    // "COMPOUND JOB MainJOB": the compound script, no job
+    bool compoundPreamble = false;  // "COMPOUND JOB MainJOB": the compound script, no job
 };
 
 // "|  1> ! Opt Freq B3LYP def2-SVP"        keyword line, kept whole from "!"

@@ -22,22 +22,22 @@ struct OrcaPrinted {
     std::string gibbsLabel;
 
     // The block's lines, Eh; a line the block did not hold is NaN; "inf" as printed stays inf.
-    double electronicEnergy = kNaN;                // "Electronic energy"
-    double zeroPointEnergy = kNaN;                 // "Zero point energy"
+    double electronicEnergy = kNaN;  // "Electronic energy"
+    double zeroPointEnergy = kNaN;   // "Zero point energy"
     double thermalVibrationalCorrection = kNaN;
     double thermalRotationalCorrection = kNaN;
     double thermalTranslationalCorrection = kNaN;
-    double totalThermalEnergy = kNaN;              // U
-    double totalCorrection = kNaN;                 // U - E(el)
-    double thermalEnthalpyCorrection = kNaN;       // kT
-    double totalEnthalpy = kNaN;                   // H
-    double electronicEntropyTerm = kNaN;           // T*S(el)
-    double vibrationalEntropyTerm = kNaN;          // T*S(vib), quasi-RRHO
+    double totalThermalEnergy = kNaN;         // U
+    double totalCorrection = kNaN;            // U - E(el)
+    double thermalEnthalpyCorrection = kNaN;  // kT
+    double totalEnthalpy = kNaN;              // H
+    double electronicEntropyTerm = kNaN;      // T*S(el)
+    double vibrationalEntropyTerm = kNaN;     // T*S(vib), quasi-RRHO
     double rotationalEntropyTerm = kNaN;
     double translationalEntropyTerm = kNaN;
-    double totalEntropyTerm = kNaN;                // "Final entropy term", T*S
-    double gibbsFreeEnergy = kNaN;                 // G = H - T*S
-    double gibbsMinusElectronic = kNaN;            // "G-E(el)"
+    double totalEntropyTerm = kNaN;      // "Final entropy term", T*S
+    double gibbsFreeEnergy = kNaN;       // G = H - T*S
+    double gibbsMinusElectronic = kNaN;  // "G-E(el)"
 };
 
 }  // namespace kinetra

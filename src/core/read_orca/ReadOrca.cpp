@@ -46,11 +46,11 @@ public:
         for (;;) {
             const std::size_t end = buffer_.find_first_of("\r\n", scanned_);
             // A CR last in the buffer may have its LF in the next chunk.
-            if (end != std::string::npos && (buffer_[end] == '\n' || end + 1 < buffer_.size() ||
-                                             eof_)) {
+            if (end != std::string::npos &&
+                (buffer_[end] == '\n' || end + 1 < buffer_.size() || eof_)) {
                 line = std::string_view(buffer_).substr(begin_, end - begin_);
-                const bool crlf = buffer_[end] == '\r' && end + 1 < buffer_.size() &&
-                                  buffer_[end + 1] == '\n';
+                const bool crlf =
+                    buffer_[end] == '\r' && end + 1 < buffer_.size() && buffer_[end + 1] == '\n';
                 begin_ = scanned_ = end + (crlf ? 2 : 1);
                 return true;
             }
@@ -264,9 +264,9 @@ EstructuraPtr structure(const OrcaJobLines& job, const OrcaInputEcho& echo, cons
     // MiniPrint prints no SCF settings: the input's "* xyz 0 1" stands in.
     const bool fromScf = job.charge && job.multiplicity;
     if (fromScf || (echo.charge && echo.multiplicity)) {
-        e->chargeMultiplicity._Value = fromScf
-            ? ChargeMultiplicity::CM{*job.charge, *job.multiplicity}
-            : ChargeMultiplicity::CM{*echo.charge, *echo.multiplicity};
+        e->chargeMultiplicity._Value =
+            fromScf ? ChargeMultiplicity::CM{*job.charge, *job.multiplicity}
+                    : ChargeMultiplicity::CM{*echo.charge, *echo.multiplicity};
         e->chargeMultiplicity._Found = true;
     }
     if (job.finalEnergyText) {
@@ -305,8 +305,9 @@ std::vector<EstructuraPtr> readLines(const ChunkReader& read, const std::string&
             if (mark == JobMark::CompoundScript) jobs.back().compoundPreamble = true;
             if (mark == JobMark::Step) {
                 if (jobs.size() >= kMaxJobs)
-                    throw ReadError(where(number) + "more than 100,000 jobs: no ORCA output "
-                                                    "holds so many");
+                    throw ReadError(where(number) +
+                                    "more than 100,000 jobs: no ORCA output "
+                                    "holds so many");
                 recognisers = JobRecognisers{};
                 jobs.emplace_back();
             }
@@ -325,7 +326,7 @@ std::vector<EstructuraPtr> readLines(const ChunkReader& read, const std::string&
     const OrcaInputEcho none;
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         if (jobs[i].compoundPreamble) continue;
-        const OrcaInputEcho& echo = !jobs[i].echo.empty() ? jobs[i].echo.front()
+        const OrcaInputEcho& echo = !jobs[i].echo.empty()  ? jobs[i].echo.front()
                                     : i < firstEcho.size() ? firstEcho[i]
                                                            : none;
         out.push_back(structure(jobs[i], echo, file));

@@ -137,7 +137,8 @@ std::vector<CurvePoint> EckartPicture::barrierCurve(int points) const {
 }
 
 std::vector<CurvePoint> EckartPicture::transmissionCurve(int points) const {
-    return sample(lowestEnergy, highestEnergy, points, [this](double E) { return transmission(E); });
+    return sample(lowestEnergy, highestEnergy, points,
+                  [this](double E) { return transmission(E); });
 }
 
 std::vector<CurvePoint> EckartPicture::integrandCurve(int points) const {

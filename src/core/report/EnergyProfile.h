@@ -34,8 +34,8 @@ struct ProfileSeries {
 };
 
 struct EnergyProfile {
-    std::string title;            // the run's title
-    std::string reactantsLabel;   // "a.log + b.log"; empty when no name is known
+    std::string title;           // the run's title
+    std::string reactantsLabel;  // "a.log + b.log"; empty when no name is known
     std::string transitionLabel;
     std::string productsLabel;
     std::array<ProfileSeries, 3> series;  // Gibbs, Enthalpy, Zpe, in that order

@@ -15,8 +15,9 @@ std::string dataEntryLines(const Ejecucion& run) {
     std::string text = "Data entry: \n";
     text += "\tReact 1:        :" + outerFreeEnergy(run.React_1) + "\n";
     text += "\tReact 2:        :" + outerFreeEnergy(run.React_2) + "\n";
-    text += "\tTransition rate :" +
-            numberText(run.trasition_rate->Thermal_Free_Enthalpies.getValue()) + "\n";
+    text +=
+        "\tTransition rate :" + numberText(run.trasition_rate->Thermal_Free_Enthalpies.getValue()) +
+        "\n";
     text += "\tProd 1          :" + outerFreeEnergy(run.Product_1) + "\n";
     text += "\tProd 2          :" + outerFreeEnergy(run.product_2) + "\n";
     text += "\tDegeneracy      :" + numberText(run.degeneracy) + "\n";
@@ -33,9 +34,9 @@ std::string dataEntryLines(const Ejecucion& run) {
 // Enthalpy and zero-point lines, the same in the report and in the second panel.
 std::string enthalpyAndZpeLines(const Ejecucion& run) {
     return "Reaction enthalpies (dH)\n"
-           "\tdH reaction (kcal/mol):  \t" + twoDecimalText(run.dH_react) + "\n" +
-           "\tdH activation (kcal/mol):\t" + twoDecimalText(run.dHact) + "\n\n" +
-           "Reaction ZPE (dZPE)  \n" +
+           "\tdH reaction (kcal/mol):  \t" +
+           twoDecimalText(run.dH_react) + "\n" + "\tdH activation (kcal/mol):\t" +
+           twoDecimalText(run.dHact) + "\n\n" + "Reaction ZPE (dZPE)  \n" +
            "\tdZPE reaction (kcal/mol):  \t" + twoDecimalText(run.Zreact) + "\n" +
            "\tdZPE activation (kcal/mol):\t" + twoDecimalText(run.Zact) + "\n\n";
 }
@@ -65,11 +66,11 @@ std::string reportBlock(const Ejecucion& run) {
 std::string firstPanelBlock(const Ejecucion& run) {
     const tst& tunnel = run.CalcularTunel;
     std::string text = "Pathway:  " + run.pathway + "\n";
-    text += "Gibbs Free Energy of \n\treaction (kcal/mol):   " + twoDecimalText(run.Greact) +
-            "\n\n";
+    text +=
+        "Gibbs Free Energy of \n\treaction (kcal/mol):   " + twoDecimalText(run.Greact) + "\n\n";
     text += "Gibbs Free Energy of \n\tactivation " +
-            std::string(run.cage_efects ? "with cage effects \n\t" : "") + " (kcal/mol):   " +
-            twoDecimalText(run.Gact) + "\n\n";
+            std::string(run.cage_efects ? "with cage effects \n\t" : "") +
+            " (kcal/mol):   " + twoDecimalText(run.Gact) + "\n\n";
     text += "Rate Constant " + std::string(run.cage_efects ? "\n\twith cage effects " : "") +
             ":    " + scientificText(run.rateCte) + "\n\n";
     text += "ALPH1:" + twoDecimalText(tunnel.ALPH1) + "\n";
@@ -83,8 +84,8 @@ std::string secondPanelBlock(const Ejecucion& run) {
     std::string text = "Pathway:  " + run.pathway + "\n";
     text += "Imag. Freq. (cm-1):  \t\t\t" + twoDecimalText(run.frequency_negative) + "\n\n";
     text += enthalpyAndZpeLines(run);
-    text += "Temperature (K):  " + twoDecimalText(run.temp) +
-            (run.cage_efects ? "\n\n" : "") + "\n\n";
+    text +=
+        "Temperature (K):  " + twoDecimalText(run.temp) + (run.cage_efects ? "\n\n" : "") + "\n\n";
     return text + kLongRule;
 }
 

@@ -41,8 +41,7 @@ bool aboveRange(std::string_view decimal) {
 std::optional<double> nearestDouble(std::string_view decimal) {
     double value = 0.0;
     const char* const end = decimal.data() + decimal.size();
-    const auto [ptr, ec] =
-        std::from_chars(decimal.data(), end, value, std::chars_format::general);
+    const auto [ptr, ec] = std::from_chars(decimal.data(), end, value, std::chars_format::general);
     if (ptr != end) return std::nullopt;
     if (ec == std::errc::result_out_of_range)
         return aboveRange(decimal) ? std::numeric_limits<double>::infinity() : 0.0;

@@ -18,8 +18,8 @@ std::string nonFiniteText(double value) {
 // value and sends exact ties to even.
 double roundToDecimals(double value, int decimals) {
     char buffer[400];
-    const auto out = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
-                                   decimals);
+    const auto out =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     double rounded = 0.0;
     std::from_chars(buffer, out.ptr, rounded);
     return rounded;
@@ -32,8 +32,8 @@ std::string numberText(double value) {
 
     // Shortest round-trip digits, in scientific form: "d.ddde[+-]x".
     char buffer[64];
-    const auto out = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                   std::chars_format::scientific);
+    const auto out =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
     const std::string sci(buffer, out.ptr);
     const auto ePos = sci.find('e');
     const int exponent = std::atoi(sci.c_str() + ePos + 1);
@@ -42,8 +42,10 @@ std::string numberText(double value) {
     std::string digits;
     for (std::size_t i = 0; i < ePos; ++i) {
         const char c = sci[i];
-        if (c == '-') sign = "-";
-        else if (c != '.') digits += c;
+        if (c == '-')
+            sign = "-";
+        else if (c != '.')
+            digits += c;
     }
 
     if (exponent < -4 || exponent >= 16) {
@@ -88,7 +90,9 @@ std::string fixedText(double value, int decimals) {
     // Room for the widest double in fixed notation (309 digits) with its decimals.
     char buffer[400];
     const auto out = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
-                                   decimals < 0 ? 0 : decimals > 17 ? 17 : decimals);
+                                   decimals < 0    ? 0
+                                   : decimals > 17 ? 17
+                                                   : decimals);
     return std::string(buffer, out.ptr);
 }
 
@@ -105,8 +109,8 @@ std::string threeDecimalText(double value) {
 std::string scientificText(double value) {
     if (!std::isfinite(value)) return nonFiniteText(value);
     char buffer[64];
-    const auto out = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                   std::chars_format::scientific, 2);
+    const auto out =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 2);
     return std::string(buffer, out.ptr);
 }
 

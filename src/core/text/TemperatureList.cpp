@@ -20,14 +20,12 @@ double number(std::string_view text, const char* what) {
     double value = 0.0;
     const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), value);
     if (t.empty() || error != std::errc() || end != t.data() + t.size() || !std::isfinite(value))
-        throw TemperatureListError(std::string(what) + " '" + std::string(t) +
-                                   "' is not a number");
+        throw TemperatureListError(std::string(what) + " '" + std::string(t) + "' is not a number");
     return value;
 }
 
 void requirePositive(double value, const char* what) {
-    if (!(value > 0.0))
-        throw TemperatureListError(std::string(what) + " must be above 0 K");
+    if (!(value > 0.0)) throw TemperatureListError(std::string(what) + " must be above 0 K");
 }
 
 }  // namespace
@@ -35,15 +33,13 @@ void requirePositive(double value, const char* what) {
 std::vector<double> temperatureRange(double from, double to, double step) {
     requirePositive(from, "the first temperature");
     if (!(step > 0.0)) throw TemperatureListError("the step must be above 0 K");
-    if (!(to >= from))
-        throw TemperatureListError("the range must end at or above its start");
+    if (!(to >= from)) throw TemperatureListError("the range must end at or above its start");
     const double count = std::floor((to - from) / step * (1.0 + 1e-12) + 1e-9) + 1.0;
     if (count > double(kMaxTemperatures))
         throw TemperatureListError("the range holds more than 100000 temperatures");
     std::vector<double> values;
     values.reserve(std::size_t(count));
-    for (std::size_t i = 0; i < std::size_t(count); ++i)
-        values.push_back(from + double(i) * step);
+    for (std::size_t i = 0; i < std::size_t(count); ++i) values.push_back(from + double(i) * step);
     return values;
 }
 

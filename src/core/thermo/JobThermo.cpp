@@ -30,14 +30,15 @@ bool allFinite(const std::vector<double>& values) {
 // Rotational temperatures as printed; where printed as stars, from the rotational constants,
 // else from the partition-function table's rotational Ln(Q), else from the moments of inertia
 // (Gaussian computed with them all the same).
-std::vector<double> rotationalTemperatures(const ThermoBlock& block, std::vector<std::string>& notes) {
+std::vector<double> rotationalTemperatures(const ThermoBlock& block,
+                                           std::vector<std::string>& notes) {
     if (!block.rotationalTemperaturesK.empty() && allFinite(block.rotationalTemperaturesK))
         return block.rotationalTemperaturesK;
     if (!block.rotationalConstantsGHz.empty() && allFinite(block.rotationalConstantsGHz))
         return rotationalTemperaturesK(block.rotationalConstantsGHz);
     std::vector<double> printed = block.rotationalTemperaturesK;
-    const auto stars = std::count_if(printed.begin(), printed.end(),
-                                     [](double v) { return !std::isfinite(v); });
+    const auto stars =
+        std::count_if(printed.begin(), printed.end(), [](double v) { return !std::isfinite(v); });
     if (printed.size() == 3 && stars == 1 && std::isfinite(block.rotationalLnQ) &&
         std::isfinite(block.temperatureK)) {
         // q_rot = sqrt(pi) / sigma * T^(3/2) / sqrt(thetaA thetaB thetaC) (Ochterski, eq. 19)
@@ -51,13 +52,15 @@ std::vector<double> rotationalTemperatures(const ThermoBlock& block, std::vector
         const double missing = C::kPi * t * t * t / (sigma * sigma * q * q * known);
         for (double& theta : printed)
             if (!std::isfinite(theta)) theta = missing;
-        notes.push_back("a rotational temperature printed as stars is taken from the rotational "
-                        "partition function the job printed: " + numberText(missing) + " K");
+        notes.push_back(
+            "a rotational temperature printed as stars is taken from the rotational "
+            "partition function the job printed: " +
+            numberText(missing) + " K");
         return printed;
     }
     std::vector<double> thetas;
-    const std::size_t wanted = std::max(block.rotationalTemperaturesK.size(),
-                                        block.rotationalConstantsGHz.size());
+    const std::size_t wanted =
+        std::max(block.rotationalTemperaturesK.size(), block.rotationalConstantsGHz.size());
     for (const double moment : block.momentsOfInertiaAmuBohr2)
         if (std::isfinite(moment) && moment > 1e-6) thetas.push_back(thetaFromMoment(moment));
     // A linear molecule prints one temperature for its two equal moments.
@@ -154,10 +157,11 @@ JobThermo jobThermo(const Estructura& job) {
         for (const double theta : block.vibrationalTemperaturesK)
             in.frequenciesPerCm.push_back(theta * C::kBoltzmannJPerK /
                                           (C::kPlanckJs * C::kSpeedOfLightCmPerS));
-        out.notes.push_back("the frequencies come from the thermochemistry block's vibrational "
-                            "temperatures (" + std::to_string(positives) +
-                            " frequencies read, " +
-                            std::to_string(block.vibrationalTemperaturesK.size()) + " modes used)");
+        out.notes.push_back(
+            "the frequencies come from the thermochemistry block's vibrational "
+            "temperatures (" +
+            std::to_string(positives) + " frequencies read, " +
+            std::to_string(block.vibrationalTemperaturesK.size()) + " modes used)");
     }
     // Gaussian may leave out a mode that the projected frequencies print as real (its count of
     // imaginary modes comes from the unprojected Hessian): it leaves out the lowest ones.
@@ -170,8 +174,9 @@ JobThermo jobThermo(const Estructura& job) {
         for (std::size_t i = first; i < std::min(first + extra, in.frequenciesPerCm.size()); ++i) {
             out.notes.push_back("the mode at " + numberText(in.frequenciesPerCm[i]) +
                                 " cm-1 is left out, as the program's thermochemistry left it "
-                                "out (" + countText(std::size_t(block.imaginaryIgnored),
-                                                    "imaginary frequency", "imaginary frequencies") +
+                                "out (" +
+                                countText(std::size_t(block.imaginaryIgnored),
+                                          "imaginary frequency", "imaginary frequencies") +
                                 " ignored)");
             in.frequenciesPerCm[i] = -std::abs(in.frequenciesPerCm[i]);
         }

@@ -21,10 +21,10 @@ struct ChosenEnergy {
 };
 
 struct JobThermo {
-    ThermoInput input;  // electronic energy: `energy` below
+    ThermoInput input;            // electronic energy: `energy` below
     ThermoConditions conditions;  // the job's own temperature and pressure
     ChosenEnergy energy;
-    ThermoBlock printed;                  // the program's own block
+    ThermoBlock printed;                   // the program's own block
     std::optional<double> frequencyScale;  // what the job's thermochemistry used
     /// Said about the reading, e.g. the modes left out beyond the negative ones.
     std::vector<std::string> notes;

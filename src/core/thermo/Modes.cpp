@@ -45,8 +45,7 @@ double zeroPointEnergyJPerMol(double frequencyPerCm) {
 
 double freeRotorEntropyJPerMolK(ModeAt mode) {
     const double frequencyPerS = C::kSpeedOfLightCmPerS * mode.frequencyPerCm;
-    const double momentKgM2 =
-        checkedDiv(C::kPlanckJs, 8.0 * C::kPi * C::kPi * frequencyPerS);
+    const double momentKgM2 = checkedDiv(C::kPlanckJs, 8.0 * C::kPi * C::kPi * frequencyPerS);
     const double boundedKgM2 =
         checkedDiv(momentKgM2 * kAverageMomentKgM2, momentKgM2 + kAverageMomentKgM2);
     const double argument = 8.0 * C::kPi * C::kPi * C::kPi * boundedKgM2 * C::kBoltzmannJPerK *

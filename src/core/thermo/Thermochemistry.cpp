@@ -5,8 +5,8 @@
 #include <string>
 
 #include "numeric/Checked.h"
-#include "text/NumberText.h"
 #include "numeric/Codata2018.h"
+#include "text/NumberText.h"
 #include "thermo/Modes.h"
 
 namespace kinetra {
@@ -65,8 +65,8 @@ void validate(const ThermoInput& input, const ThermoConditions& conditions,
                           std::to_string(input.spinMultiplicity));
     const std::size_t expected = rotationalTemperatureCount(input.kind);
     if (input.rotationalTemperaturesK.size() != expected)
-        throw ThermoError(std::string(kindName(input.kind)) + " takes " +
-                          std::to_string(expected) + " rotational temperatures, not " +
+        throw ThermoError(std::string(kindName(input.kind)) + " takes " + std::to_string(expected) +
+                          " rotational temperatures, not " +
                           std::to_string(input.rotationalTemperaturesK.size()));
     for (const double thetaK : input.rotationalTemperaturesK)
         requirePositive(thetaK, "a rotational temperature (K)");

@@ -29,14 +29,13 @@ long double referenceKappa(double forwardKcal, double reverseKcal, double nuPerC
     const long double denominator = 1 / std::sqrt(alpha1) + 1 / std::sqrt(alpha2);
     const long double dSquared = alpha1 * alpha2 - kPiL * kPiL / 4;
     // cosh(2 pi d), or cos of its magnitude when d is imaginary (a low, broad barrier).
-    const long double coshD = dSquared >= 0 ? std::cosh(2 * std::sqrt(dSquared))
-                                            : std::cos(2 * std::sqrt(-dSquared));
+    const long double coshD =
+        dSquared >= 0 ? std::cosh(2 * std::sqrt(dSquared)) : std::cos(2 * std::sqrt(-dSquared));
     const auto transmission = [&](long double E) {
         const long double xi = E / v1;
         const long double twoPiA = 2 * std::sqrt(alpha1 * xi) / denominator;
         const long double twoPiB = 2 * std::sqrt((xi - 1) * alpha1 + alpha2) / denominator;
-        return 2 * std::sinh(twoPiA) * std::sinh(twoPiB) /
-               (std::cosh(twoPiA + twoPiB) + coshD);
+        return 2 * std::sinh(twoPiA) * std::sinh(twoPiB) / (std::cosh(twoPiA + twoPiB) + coshD);
     };
     const long double eMin = std::max(0.0L, v1 - v2);
     const long double tMax = std::sqrt(v1 - eMin + 90 * kT);  // e^-90 past the top
@@ -179,7 +178,9 @@ TEST(EckartExact, refusesABarrierThatIsNotPositiveAndSaysWhich) {
 
 // hc/k is CODATA's printed second radiation constant, 1.438776877e-2 m K.
 TEST(Wigner, isOnePlusTheSquaredReducedFrequencyOver24) {
-    const struct { double nu, T, kappa; } cases[] = {
+    const struct {
+        double nu, T, kappa;
+    } cases[] = {
         {1500.0, 298.15, 1.0 + std::pow(1.438776877 * 1500.0 / 298.15, 2) / 24.0},
         {1791.1825, 1000.0, 1.0 + std::pow(1.438776877 * 1791.1825 / 1000.0, 2) / 24.0},
     };
@@ -192,8 +193,8 @@ TEST(Wigner, isOnePlusTheSquaredReducedFrequencyOver24) {
 }
 
 TEST(TunnellingModel, namesRoundTripAndOthersAreRefused) {
-    for (auto model : {TunnellingModel::Eckart, TunnellingModel::Eckart40,
-                       TunnellingModel::Wigner, TunnellingModel::None})
+    for (auto model : {TunnellingModel::Eckart, TunnellingModel::Eckart40, TunnellingModel::Wigner,
+                       TunnellingModel::None})
         EXPECT_EQ(parseTunnellingModel(tunnellingModelName(model)), model);
     EXPECT_EQ(parseTunnellingModel("Eckart"), std::nullopt);
     EXPECT_EQ(parseTunnellingModel(""), std::nullopt);

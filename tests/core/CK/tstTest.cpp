@@ -19,8 +19,12 @@ void expectClose(double actual, double expected) {
 
 TEST(QuadratureTable, holdsTheSevenDecimalGaussLegendreRows) {
     const tst table;
-    const struct { int index; double node; double weight; } rows[] = {
-        {0, -0.9982377, 0.0045213}, {1, -0.9907262, 0.0104983}, {4, -0.9328128, 0.0279370},
+    const struct {
+        int index;
+        double node;
+        double weight;
+    } rows[] = {
+        {0, -0.9982377, 0.0045213},  {1, -0.9907262, 0.0104983},  {4, -0.9328128, 0.0279370},
         {12, -0.5494671, 0.0648040}, {19, -0.0387724, 0.0775059}, {20, 0.0387724, 0.0775059},
         {39, 0.9982377, 0.0045213},
     };
@@ -74,12 +78,11 @@ TEST(EckartTest, reproducesTheWorkedBarriers) {
         double DELZPE, BARRZPE, FREQ, TEMP;
         double ALPH1, ALPH2, U, G;
     } cases[] = {
-        {"exothermic", -5.0, 10.0, 1500.0, 298.15, 14.6505048, 21.9757572, 7.23848065,
-         15.7837485},
+        {"exothermic", -5.0, 10.0, 1500.0, 298.15, 14.6505048, 21.9757572, 7.23848065, 15.7837485},
         {"symmetric: EZ is -V1", 0.0, 20.0, 1000.0, 298.15, 43.9515145, 43.9515145, 4.82565376,
          3.26305412},
-        {"low frequency: tunnelling nearly off", 0.0, 20.0, 125.0, 298.15, 351.612116,
-         351.612116, 0.603206721, 1.01021692},
+        {"low frequency: tunnelling nearly off", 0.0, 20.0, 125.0, 298.15, 351.612116, 351.612116,
+         0.603206721, 1.01021692},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,11 +99,15 @@ TEST(EckartTest, reproducesTheWorkedBarriers) {
 TEST(EckartTest, textFormShowsTheFourResults) {
     const std::string rule = "_________________________________________________";
     const tst empty;
-    EXPECT_EQ(empty.text(), "\n" + rule + "\n \n U: \t\tnan \n Alpha 1:\tnan \n Alpha 2:\tnan"
-                            " \n G:\t\tnan \n" + rule + "\n");
+    EXPECT_EQ(empty.text(), "\n" + rule +
+                                "\n \n U: \t\tnan \n Alpha 1:\tnan \n Alpha 2:\tnan"
+                                " \n G:\t\tnan \n" +
+                                rule + "\n");
     const tst computed(-5.0, 10.0, 1500.0, 298.15);
-    EXPECT_EQ(computed.text(), "\n" + rule + "\n \n U: \t\t7.238 \n Alpha 1:\t14.651 \n"
-                               " Alpha 2:\t21.976 \n G:\t\t15.78 \n" + rule + "\n");
+    EXPECT_EQ(computed.text(), "\n" + rule +
+                                   "\n \n U: \t\t7.238 \n Alpha 1:\t14.651 \n"
+                                   " Alpha 2:\t21.976 \n G:\t\t15.78 \n" +
+                                   rule + "\n");
 }
 
 TEST(EckartTest, constructionComputesOnlyWhenAValueIsGiven) {
@@ -151,12 +158,10 @@ TEST(EckartTest, errorsLeaveTheResultsOfTheStepsBeforeThem) {
         {"negative barrier", -5.0, -1.0, 1500.0, 298.15, Error::Barrier, Assigned::AlphasAndU},
         {"reaction energy above the barrier", 12.0, 10.0, 1500.0, 298.15, Error::Barrier,
          Assigned::AlphasAndU},
-        {"negative temperature", -5.0, 10.0, 1500.0, -298.15, Error::Barrier,
+        {"negative temperature", -5.0, 10.0, 1500.0, -298.15, Error::Barrier, Assigned::AlphasAndU},
+        {"zero barrier", -5.0, 0.0, 1500.0, 298.15, Error::DivisionByZero, Assigned::AlphasAndU},
+        {"barrier equal to the reaction energy", 10.0, 10.0, 1500.0, 298.15, Error::DivisionByZero,
          Assigned::AlphasAndU},
-        {"zero barrier", -5.0, 0.0, 1500.0, 298.15, Error::DivisionByZero,
-         Assigned::AlphasAndU},
-        {"barrier equal to the reaction energy", 10.0, 10.0, 1500.0, 298.15,
-         Error::DivisionByZero, Assigned::AlphasAndU},
         {"cosh(sqrt(D)) beyond the double range", 0.0, 20.0, 120.0, 298.15, Error::Overflow,
          Assigned::AlphasAndU},
     };

@@ -30,7 +30,8 @@ struct JobLines {
 
 std::string jobText(const JobLines& j) {
     std::ostringstream out;
-    out << std::setprecision(12) << " Initial command:\n ------------------\n " << j.route << "\n ------------------\n";
+    out << std::setprecision(12) << " Initial command:\n ------------------\n " << j.route
+        << "\n ------------------\n";
     if (j.imaginaryCount > 0)
         out << " ******    " << j.imaginaryCount
             << " imaginary frequencies (negative Signs) ******\n";
@@ -60,9 +61,8 @@ std::vector<std::string> codes(const std::vector<Finding>& findings) {
 }
 
 bool has(const std::vector<Finding>& findings, const std::string& code, Severity severity) {
-    return std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
-        return f.code == code && f.severity == severity;
-    });
+    return std::any_of(findings.begin(), findings.end(),
+                       [&](const Finding& f) { return f.code == code && f.severity == severity; });
 }
 
 RunRequest step(std::initializer_list<std::pair<Role, const char*>> files) {
@@ -72,8 +72,10 @@ RunRequest step(std::initializer_list<std::pair<Role, const char*>> files) {
 }
 
 RunRequest s1() {
-    return step({{Role::React1, "s1_ch4_freq.out"}, {Role::React2, "s1_nh2_freq.out"},
-                 {Role::TransitionState, "s1_ts1_freq.out"}, {Role::Product1, "s1_ch3_freq.out"},
+    return step({{Role::React1, "s1_ch4_freq.out"},
+                 {Role::React2, "s1_nh2_freq.out"},
+                 {Role::TransitionState, "s1_ts1_freq.out"},
+                 {Role::Product1, "s1_ch3_freq.out"},
                  {Role::Product2, "s1_nh3_freq.out"}});
 }
 
@@ -82,9 +84,8 @@ RunRequest s1() {
 RunRequest syntheticStep() {
     RunRequest request;
     request[Role::React1] = job({.zpe = -40.0}, "r.log");
-    request[Role::TransitionState] =
-        job({.imaginaryCount = 1, .firstFrequency = -1500.0, .zpe = -40.0 + 10 / 627.5095},
-            "ts.log");
+    request[Role::TransitionState] = job(
+        {.imaginaryCount = 1, .firstFrequency = -1500.0, .zpe = -40.0 + 10 / 627.5095}, "ts.log");
     request[Role::Product1] = job({.zpe = -40.0 - 5 / 627.5095}, "p.log");
     return request;
 }
@@ -92,12 +93,16 @@ RunRequest syntheticStep() {
 TEST(Diagnostics, soundRealStepsGiveNoFinding) {
     const RunRequest steps[] = {
         s1(),
-        step({{Role::React1, "s2_c2h6_freq.out"}, {Role::React2, "s1_nh2_freq.out"},
-              {Role::TransitionState, "s2_ts2_freq.out"}, {Role::Product1, "s2_c2h5_freq.out"},
+        step({{Role::React1, "s2_c2h6_freq.out"},
+              {Role::React2, "s1_nh2_freq.out"},
+              {Role::TransitionState, "s2_ts2_freq.out"},
+              {Role::Product1, "s2_c2h5_freq.out"},
               {Role::Product2, "s1_nh3_freq.out"}}),
-        step({{Role::React1, "s6_nh2_freq.out"}, {Role::React2, "s6_n2h3_freq.out"},
+        step({{Role::React1, "s6_nh2_freq.out"},
+              {Role::React2, "s6_n2h3_freq.out"},
               {Role::TransitionState, "s6_ts_triplet_freq.out"},
-              {Role::Product1, "s6_nh_freq.out"}, {Role::Product2, "s6_n2h4_freq.out"}}),
+              {Role::Product1, "s6_nh_freq.out"},
+              {Role::Product2, "s6_n2h4_freq.out"}}),
     };
     for (const auto& request : steps) {
         SCOPED_TRACE(request[Role::TransitionState]->file);
@@ -110,10 +115,10 @@ TEST(Diagnostics, soundRealStepsGiveNoFinding) {
 
 TEST(Diagnostics, compositeStepWithAnImaginaryProductWarnsAndKeepsItsTexts) {
     // H + C2H4 -> C2H5 at CBS-QB3: the product file has one imaginary frequency.
-    const RunRequest request =
-        step({{Role::React1, "scf_one_space_h_cbsqb3.log"}, {Role::React2, "s4_ethene_cbsqb3.log"},
-              {Role::TransitionState, "s4_ts_cbsqb3.log"},
-              {Role::Product1, "s4_ethyl_cbsqb3_one_imaginary.log"}});
+    const RunRequest request = step({{Role::React1, "scf_one_space_h_cbsqb3.log"},
+                                     {Role::React2, "s4_ethene_cbsqb3.log"},
+                                     {Role::TransitionState, "s4_ts_cbsqb3.log"},
+                                     {Role::Product1, "s4_ethyl_cbsqb3_one_imaginary.log"}});
     const RunOutcome outcome = computeRun(request);
     ASSERT_TRUE(outcome.produced());
     EXPECT_FALSE(hasErrors(outcome.findings));
@@ -135,27 +140,60 @@ TEST(Diagnostics, inputFindingsNameTheirRoleAndSeverity) {
         Severity severity;
         std::optional<Role> findingRole;
     } cases[] = {
-        {"minimum as transition state", Role::TransitionState, {}, "ts-imaginary-count",
-         Severity::Error, Role::TransitionState},
-        {"two imaginary frequencies", Role::TransitionState,
-         {.imaginaryCount = 2, .firstFrequency = -900.0}, "ts-imaginary-count", Severity::Error,
+        {"minimum as transition state",
+         Role::TransitionState,
+         {},
+         "ts-imaginary-count",
+         Severity::Error,
          Role::TransitionState},
-        {"announced but positive", Role::TransitionState,
-         {.imaginaryCount = 1, .firstFrequency = 9.2171}, "ts-imaginary-count", Severity::Error,
+        {"two imaginary frequencies",
+         Role::TransitionState,
+         {.imaginaryCount = 2, .firstFrequency = -900.0},
+         "ts-imaginary-count",
+         Severity::Error,
          Role::TransitionState},
-        {"imaginary product", Role::Product1,
+        {"announced but positive",
+         Role::TransitionState,
+         {.imaginaryCount = 1, .firstFrequency = 9.2171},
+         "ts-imaginary-count",
+         Severity::Error,
+         Role::TransitionState},
+        {"imaginary product",
+         Role::Product1,
          {.imaginaryCount = 1, .firstFrequency = -114.6, .zpe = -40.0 - 5 / 627.5095},
-         "imaginary-in-minimum", Severity::Warning, Role::Product1},
-        {"no thermochemistry", Role::React1, {.thermochemistry = false}, "missing-value",
-         Severity::Error, Role::React1},
-        {"unfinished job", Role::React1, {.zpe = -40.0, .normalEnd = false},
-         "abnormal-termination", Severity::Warning, Role::React1},
-        {"composite method", Role::React1, {.route = "# cbs-qb3 geom=connectivity", .zpe = -40.0},
-         "composite-method", Severity::Warning, Role::React1},
-        {"other temperature", Role::React1, {.temperature = 310.0, .zpe = -40.0},
-         "temperature-mismatch", Severity::Warning, Role::Product1},
-        {"other level", Role::React1, {.route = "#p freq m062x/def2tzvp", .zpe = -40.0},
-         "level-of-theory", Severity::Warning, std::nullopt},
+         "imaginary-in-minimum",
+         Severity::Warning,
+         Role::Product1},
+        {"no thermochemistry",
+         Role::React1,
+         {.thermochemistry = false},
+         "missing-value",
+         Severity::Error,
+         Role::React1},
+        {"unfinished job",
+         Role::React1,
+         {.zpe = -40.0, .normalEnd = false},
+         "abnormal-termination",
+         Severity::Warning,
+         Role::React1},
+        {"composite method",
+         Role::React1,
+         {.route = "# cbs-qb3 geom=connectivity", .zpe = -40.0},
+         "composite-method",
+         Severity::Warning,
+         Role::React1},
+        {"other temperature",
+         Role::React1,
+         {.temperature = 310.0, .zpe = -40.0},
+         "temperature-mismatch",
+         Severity::Warning,
+         Role::Product1},
+        {"other level",
+         Role::React1,
+         {.route = "#p freq m062x/def2tzvp", .zpe = -40.0},
+         "level-of-theory",
+         Severity::Warning,
+         std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,7 +272,8 @@ TEST(Diagnostics, eckartFailureSaysWhichBarrierIsNotPositive) {
     const Finding& f = outcome.findings.back();
     EXPECT_NE(f.message.find("reverse barrier is not positive"), std::string::npos);
     EXPECT_NE(f.message.find("transition state 10.00 kcal/mol, products 12.00 kcal/mol"),
-              std::string::npos) << f.message;
+              std::string::npos)
+        << f.message;
     // The forward barrier below the reactants.
     request = syntheticStep();
     request[Role::TransitionState] = job(

@@ -83,7 +83,9 @@ TEST_F(WorkedExample, optionsChangeOnlyTheirResults) {
         {"water", {.diffusion = true, .solvent = "Water"}, 10.6560373, 1010546.58},
         {"solvent outside the table", {.diffusion = true, .solvent = ""}, 10.6560373, nan},
         {"zero reaction distance",
-         {.diffusion = true, .solvent = "Water", .distance = 0.0}, 10.6560373, 0.0},
+         {.diffusion = true, .solvent = "Water", .distance = 0.0},
+         10.6560373,
+         0.0},
         {"diffusion off ignores a zero radius", {.radius1 = 0.0}, 10.6560373, 1010678.84},
         {"zero degeneracy", {.degen = 0.0}, 10.6560373, 0.0},
     };
@@ -107,9 +109,13 @@ TEST_F(WorkedExample, fastStepIsLimitedToTheEncounterRate) {
 }
 
 TEST_F(WorkedExample, viscosityComesFromTheSolventName) {
-    const struct { const char* solvent; double visc; } cases[] = {
+    const struct {
+        const char* solvent;
+        double visc;
+    } cases[] = {
         {"Benzene", 0.000604}, {"Gas phase (Air)", 1.8e-05}, {"Pentyl ethanoate", 0.000862},
-        {"Water", 0.000891}, {"water", kMissing}, {"Water ", kMissing}, {"", kMissing},
+        {"Water", 0.000891},   {"water", kMissing},          {"Water ", kMissing},
+        {"", kMissing},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.solvent);
@@ -188,8 +194,7 @@ TEST(EjecucionConstruction, withoutTransitionStateFailsWithTheAdministratorMessa
         "Please check your files are in the correct format,\n"
         " if the error persists please contact the administrator";
     try {
-        Ejecucion run("Title", makeStructure(kReact1), nullptr, nullptr,
-                      makeStructure(kProduct1));
+        Ejecucion run("Title", makeStructure(kReact1), nullptr, nullptr, makeStructure(kProduct1));
         FAIL() << "built a run without a transition state";
     } catch (const exception_tunnel& e) {
         EXPECT_STREQ(e.what(), message);
@@ -208,8 +213,8 @@ TEST(EjecucionConstruction, absentStructuresBecomeEmptyAndResultsStartNaN) {
     EXPECT_EQ(run.frequency_negative, -1500.0);
     EXPECT_TRUE(std::isnan(run.temp));
     EXPECT_TRUE(std::isnan(run.degeneracy));
-    for (const double result : {run.Zreact, run.Zact, run.dH_react, run.dHact, run.Greact,
-                                run.Gact, run.rateCte, run.CalcularTunel.G})
+    for (const double result : {run.Zreact, run.Zact, run.dH_react, run.dHact, run.Greact, run.Gact,
+                                run.rateCte, run.CalcularTunel.G})
         EXPECT_TRUE(std::isnan(result));
 }
 
@@ -242,14 +247,38 @@ TEST_F(WorkedExample, faultsPassOutAndKeepEarlierResults) {
         Fault fault;
         Reached reached;
     } cases[] = {
-        {"only the transition state: barrier is the whole ZPE", nullptr, nullptr, nullptr,
-         nullptr, {}, Fault::Barrier, Reached::Tunnelling},
-        {"no products: reverse barrier negative", &kReact1, &kReact2, nullptr, nullptr, {},
-         Fault::Barrier, Reached::Tunnelling},
-        {"transition state as the only product: Zreact equals Zact", &kReact1, &kReact2,
-         &kTransitionState, nullptr, {}, Fault::DivisionByZero, Reached::Tunnelling},
-        {"React-2 without free energy: Gact near -47500", &kReact1, &react2WithoutFreeEnergy,
-         &kProduct1, &kProduct2, {}, Fault::Overflow, Reached::RateConstant},
+        {"only the transition state: barrier is the whole ZPE",
+         nullptr,
+         nullptr,
+         nullptr,
+         nullptr,
+         {},
+         Fault::Barrier,
+         Reached::Tunnelling},
+        {"no products: reverse barrier negative",
+         &kReact1,
+         &kReact2,
+         nullptr,
+         nullptr,
+         {},
+         Fault::Barrier,
+         Reached::Tunnelling},
+        {"transition state as the only product: Zreact equals Zact",
+         &kReact1,
+         &kReact2,
+         &kTransitionState,
+         nullptr,
+         {},
+         Fault::DivisionByZero,
+         Reached::Tunnelling},
+        {"React-2 without free energy: Gact near -47500",
+         &kReact1,
+         &react2WithoutFreeEnergy,
+         &kProduct1,
+         &kProduct2,
+         {},
+         Fault::Overflow,
+         Reached::RateConstant},
         {"water with a zero radius", &kReact1, &kReact2, &kProduct1, &kProduct2, water,
          Fault::DivisionByZero, Reached::Diffusion},
         {"zero rate over zero encounter rate", &kReact1, &kReact2, &kProduct1, &kProduct2,
@@ -273,8 +302,7 @@ TEST_F(WorkedExample, faultsPassOutAndKeepEarlierResults) {
             } catch (const NumericFault& e) {
                 ADD_FAILURE() << "numeric fault instead of the barrier message: " << e.what();
             } catch (const std::runtime_error& e) {
-                EXPECT_STREQ(e.what(),
-                             "Energy barrier or imaginary frequency exceeded. Check it!");
+                EXPECT_STREQ(e.what(), "Energy barrier or imaginary frequency exceeded. Check it!");
             }
             break;
         case Fault::DivisionByZero: EXPECT_THROW(run.run(), DivisionByZero); break;

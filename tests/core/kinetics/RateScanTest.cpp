@@ -26,14 +26,18 @@ struct Step {
     std::array<const char*, 5> files;  // by role; nullptr for an empty one
 };
 
-const Step kS1{"S1", {"s1_ch4_freq.out", "s1_nh2_freq.out", "s1_ts1_freq.out", "s1_ch3_freq.out",
-                      "s1_nh3_freq.out"}};
-const Step kS2{"S2", {"s2_c2h6_freq.out", "s1_nh2_freq.out", "s2_ts2_freq.out",
-                      "s2_c2h5_freq.out", "s1_nh3_freq.out"}};
-const Step kS4{"S4", {"scf_one_space_h_cbsqb3.log", "s4_ethene_cbsqb3.log", "s4_ts_cbsqb3.log",
-                      "s4_ethyl_cbsqb3_one_imaginary.log", nullptr}};
-const Step kS6{"S6", {"s6_nh2_freq.out", "s6_n2h3_freq.out", "s6_ts_triplet_freq.out",
-                      "s6_nh_freq.out", "s6_n2h4_freq.out"}};
+const Step kS1{"S1",
+               {"s1_ch4_freq.out", "s1_nh2_freq.out", "s1_ts1_freq.out", "s1_ch3_freq.out",
+                "s1_nh3_freq.out"}};
+const Step kS2{"S2",
+               {"s2_c2h6_freq.out", "s1_nh2_freq.out", "s2_ts2_freq.out", "s2_c2h5_freq.out",
+                "s1_nh3_freq.out"}};
+const Step kS4{"S4",
+               {"scf_one_space_h_cbsqb3.log", "s4_ethene_cbsqb3.log", "s4_ts_cbsqb3.log",
+                "s4_ethyl_cbsqb3_one_imaginary.log", nullptr}};
+const Step kS6{"S6",
+               {"s6_nh2_freq.out", "s6_n2h3_freq.out", "s6_ts_triplet_freq.out", "s6_nh_freq.out",
+                "s6_n2h4_freq.out"}};
 
 ScanRequest scanRequest(const Step& step, std::vector<double> temperatures,
                         TunnellingModel model = TunnellingModel::Eckart) {
@@ -49,9 +53,8 @@ ScanRequest scanRequest(const Step& step, std::vector<double> temperatures,
 }
 
 bool has(const std::vector<Finding>& findings, const std::string& code, Severity severity) {
-    return std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
-        return f.code == code && f.severity == severity;
-    });
+    return std::any_of(findings.begin(), findings.end(),
+                       [&](const Finding& f) { return f.code == code && f.severity == severity; });
 }
 const Finding* find(const std::vector<Finding>& findings, const std::string& code) {
     for (const auto& f : findings)
@@ -118,8 +121,7 @@ TEST(RateScan, pointHoldsTogether) {
     const RateScan scan = scanRates(scanRequest(kS1, {298.15}));
     ASSERT_EQ(scan.points.size(), 1u);
     const ScanPoint& p = scan.points[0];
-    EXPECT_NEAR(p.dsActCalPerMolK, 1000.0 * (p.dhActKcalPerMol - p.dgActKcalPerMol) / 298.15,
-                1e-9);
+    EXPECT_NEAR(p.dsActCalPerMolK, 1000.0 * (p.dhActKcalPerMol - p.dgActKcalPerMol) / 298.15, 1e-9);
     EXPECT_NEAR(p.kTst / (6.212438e12 * std::exp(-p.dgActKcalPerMol / 0.5924849)), 1.0, 1e-5);
     EXPECT_NEAR(p.k, p.kappa * p.kTst, 1e-12 * p.k);
     EXPECT_LT(p.dsActCalPerMolK, -10.0);  // two molecules become one
@@ -222,8 +224,10 @@ TEST(RateScan, refusesWhatItCannotScan) {
     const struct {
         const char* code;
         const ScanRequest* request;
-    } cases[] = {{"no-transition-state", &noTs}, {"no-reactant", &noReactant},
-                 {"unknown-solvent", &badSolvent}, {"thermo-input", &badTemperature}};
+    } cases[] = {{"no-transition-state", &noTs},
+                 {"no-reactant", &noReactant},
+                 {"unknown-solvent", &badSolvent},
+                 {"thermo-input", &badTemperature}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         const RateScan scan = scanRates(*c.request);
@@ -247,8 +251,8 @@ TEST(RateScan, unimolecularStepIsFreeOfTheStandardState) {
     EXPECT_NEAR(a.dgActKcalPerMol, b.dgActKcalPerMol, 1e-9);
     EXPECT_NEAR(a.k / b.k, 1.0, 1e-12);
     const double rtKcal = 8.314462618 / 4184.0 * 298.15;
-    EXPECT_NEAR(b.dgRxnKcalPerMol - a.dgRxnKcalPerMol,
-                -rtKcal * std::log(0.082057366 * 298.15), 1e-7);
+    EXPECT_NEAR(b.dgRxnKcalPerMol - a.dgRxnKcalPerMol, -rtKcal * std::log(0.082057366 * 298.15),
+                1e-7);
 }
 
 }  // namespace

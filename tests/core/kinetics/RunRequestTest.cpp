@@ -43,10 +43,14 @@ TEST(RunRequest, displayNamesTellSpeciesOfOneFileNameApart) {
     } cases[] = {
         {"distinct names", {{"a/ch4.out", 0}, {"b/nh2.out", 0}}, {"ch4.out", "nh2.out"}},
         {"five freq.out",
-         {{"d/ch4/freq.out", 0}, {"d/nh2/freq.out", 0}, {"d/ts1/freq.out", 0},
-          {"d/ch3/freq.out", 0}, {"d/nh3/freq.out", 0}},
+         {{"d/ch4/freq.out", 0},
+          {"d/nh2/freq.out", 0},
+          {"d/ts1/freq.out", 0},
+          {"d/ch3/freq.out", 0},
+          {"d/nh3/freq.out", 0}},
          {"ch4/freq.out", "nh2/freq.out", "ts1/freq.out", "ch3/freq.out", "nh3/freq.out"}},
-        {"deeper tails", {{"x/run/freq.out", 0}, {"y/run/freq.out", 0}, {"freq.out", 0}},
+        {"deeper tails",
+         {{"x/run/freq.out", 0}, {"y/run/freq.out", 0}, {"freq.out", 0}},
          {"x/run/freq.out", "y/run/freq.out", "freq.out"}},
         {"one file in two roles", {{"a/nh2.out", 0}, {"./a/nh2.out", 0}}, {"nh2.out", "nh2.out"}},
         {"two jobs of one file", {{"two.log", 0}, {"two.log", 1}}, {"two.log:0", "two.log:1"}},
@@ -55,8 +59,8 @@ TEST(RunRequest, displayNamesTellSpeciesOfOneFileNameApart) {
         SCOPED_TRACE(c.name);
         RunRequest request;
         for (std::size_t i = 0; i < c.files.size(); ++i)
-            request.species[i] = Species{std::make_shared<const Estructura>(), c.files[i].first,
-                                         c.files[i].second};
+            request.species[i] =
+                Species{std::make_shared<const Estructura>(), c.files[i].first, c.files[i].second};
         const auto names = displayNames(request);
         for (std::size_t i = 0; i < 5; ++i)
             EXPECT_EQ(names[i], i < c.shown.size() ? c.shown[i] : "") << "role " << i;
@@ -79,14 +83,16 @@ TEST(RunRequest, buildsTheRunWithTheWindowDefaults) {
 TEST(RunHistory, tellsObserversOfEachRunInOrderUntilTheyLeave) {
     RunHistory history;
     std::vector<std::string> told;
-    const int first = history.subscribe(
-        [&](const HistoryEntry& e, std::size_t i) { told.push_back("a" + std::to_string(i) + e.names[0]); });
+    const int first = history.subscribe([&](const HistoryEntry& e, std::size_t i) {
+        told.push_back("a" + std::to_string(i) + e.names[0]);
+    });
     history.subscribe([&](const HistoryEntry&, std::size_t i) {
         told.push_back("b" + std::to_string(i));
         // Subscribing while being told waits for the next run.
-        if (i == 0) history.subscribe([&](const HistoryEntry&, std::size_t j) {
-            told.push_back("c" + std::to_string(j));
-        });
+        if (i == 0)
+            history.subscribe([&](const HistoryEntry&, std::size_t j) {
+                told.push_back("c" + std::to_string(j));
+            });
     });
     HistoryEntry entry;
     entry.names[0] = "x";

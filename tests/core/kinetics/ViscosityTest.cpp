@@ -13,7 +13,9 @@ namespace {
 // Liquid water at 0.1 MPa from the IAPWS 2008 formulation's tables (M. L. Huber et al., J. Phys.
 // Chem. Ref. Data 2009, 38, 101), mPa s; the correlation keeps within 1.5 %.
 TEST(Viscosity, waterFollowsTheReferenceValuesOverItsLiquidRange) {
-    const struct { double T, mPaS; } cases[] = {
+    const struct {
+        double T, mPaS;
+    } cases[] = {
         {273.15, 1.7914}, {293.15, 1.0016}, {298.15, 0.89002}, {313.15, 0.6527},
         {333.15, 0.4665}, {353.15, 0.3544}, {368.15, 0.2967},
     };

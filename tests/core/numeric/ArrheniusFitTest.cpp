@@ -48,8 +48,8 @@ TEST(ModifiedArrheniusFit, recoversTheParametersOfExactDataEvenOverANarrowRange)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const ModifiedArrheniusFit fit = fitModifiedArrhenius(
-            c.temperatures, modifiedRates(c.temperatures, c.a, c.n, c.eaKcal));
+        const ModifiedArrheniusFit fit =
+            fitModifiedArrhenius(c.temperatures, modifiedRates(c.temperatures, c.a, c.n, c.eaKcal));
         EXPECT_NEAR(fit.n, c.n, c.tolerance);
         EXPECT_NEAR(std::log(fit.a / c.a), 0.0, c.tolerance * 20);
         EXPECT_NEAR(fit.eaKcalPerMol, c.eaKcal, c.tolerance * 20);

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <set>
-#include <unistd.h>
 
 #include "../read_log_gaussian/ReaderTestSupport.h"
 #include "project/Batch.h"
@@ -63,10 +63,10 @@ void expectSameScans(const RateScan& a, const RateScan& b) {
     for (std::size_t i = 0; i < a.points.size(); ++i) {
         const ScanPoint& p = a.points[i];
         const ScanPoint& q = b.points[i];
-        for (auto field : {&ScanPoint::temperatureK, &ScanPoint::dgActKcalPerMol,
-                           &ScanPoint::dhActKcalPerMol, &ScanPoint::dsActCalPerMolK,
-                           &ScanPoint::dgRxnKcalPerMol, &ScanPoint::dhRxnKcalPerMol,
-                           &ScanPoint::kappa, &ScanPoint::kTst, &ScanPoint::k})
+        for (auto field :
+             {&ScanPoint::temperatureK, &ScanPoint::dgActKcalPerMol, &ScanPoint::dhActKcalPerMol,
+              &ScanPoint::dsActCalPerMolK, &ScanPoint::dgRxnKcalPerMol, &ScanPoint::dhRxnKcalPerMol,
+              &ScanPoint::kappa, &ScanPoint::kTst, &ScanPoint::k})
             EXPECT_TRUE(same(p.*field, q.*field)) << i;
     }
     EXPECT_EQ(a.arrhenius.has_value(), b.arrhenius.has_value());
@@ -221,11 +221,11 @@ TEST(BatchShard, readsOnlyIOverNWithIBelowN) {
         bool valid;
         std::size_t index = 0, count = 0;
     } cases[] = {
-        {"0/1", true, 0, 1}, {"3/4", true, 3, 4},  {"12/100", true, 12, 100},
-        {"4/4", false},      {"0/0", false},       {"1", false},
-        {"/2", false},       {"1/", false},        {"-1/2", false},
-        {"1/2x", false},     {" 1/2", false},      {"a/b", false},
-        {"", false},         {"1/2/3", false},     {"99999999999999999999/2", false},
+        {"0/1", true, 0, 1}, {"3/4", true, 3, 4}, {"12/100", true, 12, 100},
+        {"4/4", false},      {"0/0", false},      {"1", false},
+        {"/2", false},       {"1/", false},       {"-1/2", false},
+        {"1/2x", false},     {" 1/2", false},     {"a/b", false},
+        {"", false},         {"1/2/3", false},    {"99999999999999999999/2", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

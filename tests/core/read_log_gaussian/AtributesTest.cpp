@@ -113,7 +113,8 @@ TEST(Comando, takesAFramedRouteLineWithLowerCaseP) {
         {"route on two lines", {frame, route, " integral=ultrafine\n", frame}, nullptr},
         // The second frame line does not open again: it only sends the step back to No.
         {"two frames in a row", {frame, frame, route, frame}, nullptr},
-        {"closing frame without line end", {frame, route, frame.substr(0, frame.size() - 1)},
+        {"closing frame without line end",
+         {frame, route, frame.substr(0, frame.size() - 1)},
          " #p opt freq b3lyp/6-31g(d)\n"},
     };
     for (const auto& c : cases) {
@@ -121,8 +122,7 @@ TEST(Comando, takesAFramedRouteLineWithLowerCaseP) {
         Comando comando;
         const Estructura actual;
         for (const auto& line : c.lines)
-            if (comando.active() && comando.revision_condition(line, actual))
-                comando.Definir(line);
+            if (comando.active() && comando.revision_condition(line, actual)) comando.Definir(line);
         EXPECT_EQ(comando._Found, c.value != nullptr);
         EXPECT_EQ(comando.getValue(), c.value ? c.value : "");
         EXPECT_EQ(comando.text(), c.value ? std::string("comand: ") + c.value : "");
@@ -136,7 +136,8 @@ TEST(JobTitle, takesALineFramedByExactlyEightHyphens) {
         const char* value;
     } cases[] = {
         {"eight", {" --------\n", " opt freq\n", " --------\n"}, " opt freq\n"},
-        {"long title, short frame", {" --------\n", " a much longer title\n", " --------\n"},
+        {"long title, short frame",
+         {" --------\n", " a much longer title\n", " --------\n"},
          " a much longer title\n"},
         {"nine", {" ---------\n", " title\n", " ---------\n"}, nullptr},
         {"seven", {" -------\n", " title\n", " -------\n"}, nullptr},
@@ -217,10 +218,8 @@ TEST(SCF, aMissingOrEmptyEighthFieldTakesTheFirstNumberAfterTheEqualsSign) {
         const char* line;
         std::optional<std::string> value;
     } cases[] = {
-        {" SCF Done:  E(UHF) = -0.466581850384     A.U. after    1 cycles\n",
-         "-0.466581850384"},
-        {" SCF Done:  E(RB3LYP) =   -96.1877059652     A.U. after    1 cycles\n",
-         "-96.1877059652"},
+        {" SCF Done:  E(UHF) = -0.466581850384     A.U. after    1 cycles\n", "-0.466581850384"},
+        {" SCF Done:  E(RB3LYP) =   -96.1877059652     A.U. after    1 cycles\n", "-96.1877059652"},
         // Here the eighth field is "A.U.": the line reads as before, leaving the value.
         {" SCF Done:  E(RPM6) = -0.552196106071E-01 A.U. after   21 cycles\n", std::nullopt},
         {" SCF Done: E=-5.5\n", "-5.5"},
@@ -268,16 +267,26 @@ TEST(ListaOrbitales, keepsTheEigenvaluesOfTheLastPopulationAnalysis) {
 // marker would hide the marker's lines from it.
 TEST(Marker, thePairALineMustHoldIsInTheMarker) {
     const Marker* markers[] = {
-        &ChkPointFile::kMarker,        &Comando::kFrame,
-        &JobTitle::kFrameMarker,       &FrecuenciaNegativa::kAnnouncement,
-        &FrecuenciaNegativa::kFrequencies, &ZeroPointEnergies::kMarker,
-        &ThermalEnthalpies::kMarker,   &Temperature::kMarker,
-        &IsAnOptFreq::kMarker,         &SCF::kMarker,
-        &ThermalFreeEnthalpies::kMarker, &ZeroPointCorrection::kMarker,
-        &ThermalCorrectionToEnergy::kMarker, &ThermalcorrectiontoEnthalpy::kMarker,
-        &ThermalCorrectionToGibbs::kMarker, &ISThermo::kMarker,
-        &ListaOrbitales::kPopulation,  &NormalTermination::kMarker,
-        &MultipleFrecuenciaNegativa::kMarker, &ChargeMultiplicity::kMultiplicity,
+        &ChkPointFile::kMarker,
+        &Comando::kFrame,
+        &JobTitle::kFrameMarker,
+        &FrecuenciaNegativa::kAnnouncement,
+        &FrecuenciaNegativa::kFrequencies,
+        &ZeroPointEnergies::kMarker,
+        &ThermalEnthalpies::kMarker,
+        &Temperature::kMarker,
+        &IsAnOptFreq::kMarker,
+        &SCF::kMarker,
+        &ThermalFreeEnthalpies::kMarker,
+        &ZeroPointCorrection::kMarker,
+        &ThermalCorrectionToEnergy::kMarker,
+        &ThermalcorrectiontoEnthalpy::kMarker,
+        &ThermalCorrectionToGibbs::kMarker,
+        &ISThermo::kMarker,
+        &ListaOrbitales::kPopulation,
+        &NormalTermination::kMarker,
+        &MultipleFrecuenciaNegativa::kMarker,
+        &ChargeMultiplicity::kMultiplicity,
     };
     for (const Marker* marker : markers) {
         SCOPED_TRACE(std::string(marker->text));

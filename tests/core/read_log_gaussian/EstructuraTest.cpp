@@ -33,11 +33,25 @@ TEST(Estructura, anEmptyStructureSaysOnlyErrorTermination) {
 TEST(Estructura, listsItsRecognisersInTheFixedOrder) {
     const Estructura e;
     const AtributoGeneric* expected[] = {
-        &e.chkPointFil, &e.comand, &e.jobtitle, &e.frecNeg, &e.zpe, &e.eH_ts, &e.temp,
-        &e.isAnOptFreq, &e.scf, &e.Thermal_Free_Enthalpies, &e.zeroPointCorrection,
-        &e.thermalCorrectionToEnergy, &e.thermalcorrectiontoEnthalpy,
-        &e.thermalCorrectionToGibbs, &e.iSThermo, &e.listaOrbitales, &e.normalTerm,
-        &e.multFreqs, &e.chargeMultiplicity,
+        &e.chkPointFil,
+        &e.comand,
+        &e.jobtitle,
+        &e.frecNeg,
+        &e.zpe,
+        &e.eH_ts,
+        &e.temp,
+        &e.isAnOptFreq,
+        &e.scf,
+        &e.Thermal_Free_Enthalpies,
+        &e.zeroPointCorrection,
+        &e.thermalCorrectionToEnergy,
+        &e.thermalcorrectiontoEnthalpy,
+        &e.thermalCorrectionToGibbs,
+        &e.iSThermo,
+        &e.listaOrbitales,
+        &e.normalTerm,
+        &e.multFreqs,
+        &e.chargeMultiplicity,
     };
     ASSERT_EQ(e.Atributos.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(e.Atributos[i], expected[i]);
@@ -64,8 +78,7 @@ TEST(Estructura, eigenvaluesGoFiveToALineWithTabsByWidth) {
     offer(e.listaOrbitales,
           {"     Population analysis using the SCF density.\n",
            " Alpha  occ. eigenvalues --  -14.84144 -10.61601  -0.98212  -0.80732  -0.53685\n",
-           " Alpha  occ. eigenvalues --   -0.5\n",
-           " Alpha virt. eigenvalues --    0.06738\n"});
+           " Alpha  occ. eigenvalues --   -0.5\n", " Alpha virt. eigenvalues --    0.06738\n"});
     // Closed shell: the empty beta lists add only the two line ends after B.
     EXPECT_EQ(e.listaOrbitales.text(),
               " \n  Last set of orbitals out of a total of: 1\n" + kAlphaOccupiedHeader + "\n" +
@@ -75,17 +88,16 @@ TEST(Estructura, eigenvaluesGoFiveToALineWithTabsByWidth) {
 
 TEST(Estructura, eigenvalueTextShowsTheLastAnalysisAndTheCount) {
     Estructura e;
-    offer(e.listaOrbitales,
-          {"     Population analysis using the SCF density.\n",
-           " Alpha  occ. eigenvalues --  -1.0\n",
-           "     Population analysis using the SCF density.\n",
-           " Alpha  occ. eigenvalues --  -2.0\n", " Alpha virt. eigenvalues --   1.5\n",
-           " Beta  occ. eigenvalues --  -2.5\n", " Beta virt. eigenvalues --   10.123456\n"});
+    offer(
+        e.listaOrbitales,
+        {"     Population analysis using the SCF density.\n", " Alpha  occ. eigenvalues --  -1.0\n",
+         "     Population analysis using the SCF density.\n", " Alpha  occ. eigenvalues --  -2.0\n",
+         " Alpha virt. eigenvalues --   1.5\n", " Beta  occ. eigenvalues --  -2.5\n",
+         " Beta virt. eigenvalues --   10.123456\n"});
     EXPECT_EQ(e.listaOrbitales.text(),
               " \n  Last set of orbitals out of a total of: 2\n" + kAlphaOccupiedHeader +
-                  "\n-2.0\t\t\n\n" + kAlphaVirtualHeader + "\n1.5\t\t\n\n" +
-                  kBetaOccupiedHeader + "\n-2.5\t\t\n\n" + kBetaVirtualHeader +
-                  "\n10.123456\t");
+                  "\n-2.0\t\t\n\n" + kAlphaVirtualHeader + "\n1.5\t\t\n\n" + kBetaOccupiedHeader +
+                  "\n-2.5\t\t\n\n" + kBetaVirtualHeader + "\n10.123456\t");
     const std::string form = e.text();
     EXPECT_NE(form.find(e.listaOrbitales.text() + "\nError termination\n"), std::string::npos);
 }

@@ -35,7 +35,8 @@ TEST(InputLimits, moreThanAHundredThousandJobsAreRefusedAtTheFirstOneTooMany) {
 
 TEST(InputLimits, onlyRegularFilesAreRead) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::temp_directory_path() / ("kinetra-limits-" + std::to_string(::getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("kinetra-limits-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     const std::string fifo = (folder / "pipe.log").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);

@@ -60,7 +60,9 @@ TEST(NumberMatch, trickyLinesMatchAsTheRegularExpressionDoes) {
         {"a1b22c", {"1", "22"}},
         {" Alpha  occ. eigenvalues --  -10.16282-110.16262  -0.75194\n",
          {"-10.16282", "-110.16262", "-0.75194"}},
-        {"\t-0.5\t\xc3\xb1" "7", {"-0.5", "7"}},
+        {"\t-0.5\t\xc3\xb1"
+         "7",
+         {"-0.5", "7"}},
         {" ******    2 imaginary frequencies (negative Signs) ******", {"2"}},
     };
     for (const auto& c : cases) {
@@ -93,7 +95,7 @@ TEST(NumExtract, readsTheFirstMatchAsTheNearestDouble) {
         {"x = 1.e5", 1e5},
         {"+5", 5.0},
         {"0.1", 0.1},
-        {"1e-5", 1.0},  // no sign after e: the match is "1"
+        {"1e-5", 1.0},                             // no sign after e: the match is "1"
         {"9007199254740993", 9007199254740992.0},  // halfway: ties to even
         {"0.30000000000000004", 0.30000000000000004},
         // Exactly halfway between 1 and the next double, then just above halfway.
@@ -117,12 +119,10 @@ TEST(NumExtract, readsTheFirstMatchAsTheNearestDouble) {
 
 TEST(NumExtract, refusesLinesWithoutADecimalFirstMatch) {
     const char* lines[] = {
-        "no digits here",
-        "",
-        "12d3 5.0",      // d is no exponent letter, even with a good number after it
-        "e5 and 7",      // no digit before e
-        " .e5",
-        "value -.d7",
+        "no digits here", "",
+        "12d3 5.0",  // d is no exponent letter, even with a good number after it
+        "e5 and 7",  // no digit before e
+        " .e5",           "value -.d7",
     };
     for (const char* line : lines) {
         SCOPED_TRACE(line);

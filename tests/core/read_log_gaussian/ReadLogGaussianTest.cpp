@@ -159,10 +159,12 @@ TEST(ReadLogGaussian, markersCutByTheChunkEndReadAsThePlainScanReadsThem) {
         {"temperature", " Temperature   298.150 Kelvin.  Pressure   1.00000 Atm.\n"},
         {"checkpoint (rare byte)", " %chk=ts.chk\n"},
         {"scf", " SCF Done:  E(RB3LYP) =  -79.8270694294     A.U. after   10 cycles\n"},
-        {"eigenvalues", "     Population analysis using the SCF density.\n"
-                        " Alpha  occ. eigenvalues --  -10.1 -0.5\n"},
-        {"frequency", " ******    1 imaginary frequencies (negative Signs) ******\n"
-                      " Frequencies --  -1791.1825                41.1174\n"},
+        {"eigenvalues",
+         "     Population analysis using the SCF density.\n"
+         " Alpha  occ. eigenvalues --  -10.1 -0.5\n"},
+        {"frequency",
+         " ******    1 imaginary frequencies (negative Signs) ******\n"
+         " Frequencies --  -1791.1825                41.1174\n"},
     };
     for (const auto& c : cases) {
         for (const bool crlf : {false, true}) {
@@ -172,7 +174,8 @@ TEST(ReadLogGaussian, markersCutByTheChunkEndReadAsThePlainScanReadsThem) {
                 const std::string head = crlf ? " Initial command:\r\n" : " Initial command:\n";
                 const std::string end = crlf ? "\r\n" : "\n";
                 const std::string text = crlf ? replaceAll(c.text, "\n", "\r\n") : c.text;
-                std::string bytes = head + std::string(kChunk - before - head.size() - end.size(), 'x') + end;
+                std::string bytes =
+                    head + std::string(kChunk - before - head.size() - end.size(), 'x') + end;
                 bytes += text + " Normal termination of Gaussian 16\n";
                 const auto reader = readBytes(bytes);
                 const auto plain = testing::plainScan(bytes);
@@ -190,11 +193,12 @@ TEST(ReadLogGaussian, markersCutByTheChunkEndReadAsThePlainScanReadsThem) {
 // and the plain scan must take them nowhere either (found by fuzzing: an SCF line broken after
 // "E(UB").
 TEST(ReadLogGaussian, postScfEnergyLinesAreTheOnesTheirBytePairBrings) {
-    const std::string energies = " SCF Done:  E(UB\n"
-                                 "+HF-LYP) =  -79.1826968253     A.U. after   13 cycles\n"
-                                 " E2 =    -0.2345678901D+00 EUMP2 =    -0.79417264715D+02\n"
-                                 " Sum (x) =  1.0\n"
-                                 " Normal termination of Gaussian 16\n";
+    const std::string energies =
+        " SCF Done:  E(UB\n"
+        "+HF-LYP) =  -79.1826968253     A.U. after   13 cycles\n"
+        " E2 =    -0.2345678901D+00 EUMP2 =    -0.79417264715D+02\n"
+        " Sum (x) =  1.0\n"
+        " Normal termination of Gaussian 16\n";
     for (const std::string route : {" # mp2/6-31g(d)\n", " # b3lyp/6-31g(d)\n"}) {
         SCOPED_TRACE(route);
         const std::string bytes = " Initial command:\n ----------\n" + route +
@@ -218,8 +222,9 @@ TEST(ReadLogGaussian, aFailureInALaterJobFailsTheWholeReadWithItsLine) {
         FAIL() << "read succeeded";
     } catch (const ReadError& error) {
         EXPECT_EQ(std::string(error.what()),
-                  file.path() + ": line 13: no number in line \" Sum of electronic and "
-                                "zero-point Energies= ???\"");
+                  file.path() +
+                      ": line 13: no number in line \" Sum of electronic and "
+                      "zero-point Energies= ???\"");
     }
 }
 
@@ -237,7 +242,8 @@ TEST(ReadLogGaussian, reportsFilesThatCannotBeRead) {
     } catch (const ReadError& error) {
         const std::string message = error.what();
         EXPECT_NE(message.find(KINETRA_TEST_DATA), std::string::npos) << message;
-        EXPECT_NE(message.find("is not a regular file (it is a folder)"), std::string::npos) << message;
+        EXPECT_NE(message.find("is not a regular file (it is a folder)"), std::string::npos)
+            << message;
     }
 }
 
@@ -288,7 +294,8 @@ TEST(ReadLogGaussian, enteringLink1StartsJobsOnlyBeforeAnyInitialCommand) {
         " Entering Link 1 = C:\\G09W\\l1.exe PID=     20588.\n" + kJob.substr(18);
     const std::string linuxJob =
         " Initial command:\n /opt/g09/l1.exe \"Gau-1.inp\"\n"
-        " Entering Link 1 = /opt/g09/l1.exe PID=       835.\n" + kJob.substr(18);
+        " Entering Link 1 = /opt/g09/l1.exe PID=       835.\n" +
+        kJob.substr(18);
     const struct {
         const char* name;
         std::string text;

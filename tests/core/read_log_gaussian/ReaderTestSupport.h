@@ -72,8 +72,9 @@ inline std::vector<std::unique_ptr<Estructura>> plainScan(const std::string& byt
         std::size_t end = bytes.find_first_of("\r\n", begin);
         std::string line = bytes.substr(begin, end == std::string::npos ? end : end - begin);
         if (end != std::string::npos) line += '\n';
-        begin = end == std::string::npos ? bytes.size()
-                : bytes.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
+        begin = end == std::string::npos             ? bytes.size()
+                : bytes.compare(end, 2, "\r\n") == 0 ? end + 2
+                                                     : end + 1;
         ++number;
         const bool initial = line.find("Initial command:") != std::string::npos;
         const bool link1 = line.find(" Entering Link 1 = ") != std::string::npos;

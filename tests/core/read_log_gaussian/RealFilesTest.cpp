@@ -55,7 +55,7 @@ TEST(RealFiles, transitionStateTextForm) {
     const read_log_gaussian reader(dataPath("s1_ts1_freq.out"));
     const Estructura& ts = *reader.Estructuras[0];
     EXPECT_EQ(ts.chkPointFil.getValue(), "check.chk\n");
-    EXPECT_EQ(ts.comand.getValue(), "");  // its route is written "#P"
+    EXPECT_EQ(ts.comand.getValue(), "");    // its route is written "#P"
     EXPECT_EQ(ts.jobtitle.getValue(), "");  // its title frame has three hyphens
     EXPECT_EQ(ts.scf.getValue(), "-96.1877059652");
     EXPECT_EQ(ts.chargeMultiplicity.text(), "Charge: 0 Multiplicity: 2");
@@ -68,9 +68,10 @@ TEST(RealFiles, transitionStateTextForm) {
 
 TEST(RealFiles, skippingLinesByTheirBytesChangesNothing) {
     const char* files[] = {
-        "s1_ch4_freq.out", "s1_nh2_freq.out", "s1_ts1_freq.out", "s1_ch3_freq.out",
-        "s1_nh3_freq.out", "scf_one_space_h_cbsqb3.log", "windows_build_b2plyp.log",
-        "two_jobs_second_single_point.log",
+        "s1_ch4_freq.out",          "s1_nh2_freq.out",
+        "s1_ts1_freq.out",          "s1_ch3_freq.out",
+        "s1_nh3_freq.out",          "scf_one_space_h_cbsqb3.log",
+        "windows_build_b2plyp.log", "two_jobs_second_single_point.log",
     };
     for (const char* file : files) {
         SCOPED_TRACE(file);

@@ -45,7 +45,8 @@ TEST(RouteSection, readsRealRoutesWithoutChangingTheTextForm) {
     // The text form holds only the nineteen recognisers' lines.
     const auto framed = readBytes(" Initial command:\n ----------\n #P freq\n ----------\n");
     EXPECT_EQ(framed.Estructuras[0]->route.getValue(), "#P freq");
-    EXPECT_EQ(framed.Estructuras[0]->text(), readBytes(" Initial command:\n").Estructuras[0]->text());
+    EXPECT_EQ(framed.Estructuras[0]->text(),
+              readBytes(" Initial command:\n").Estructuras[0]->text());
 }
 
 }  // namespace

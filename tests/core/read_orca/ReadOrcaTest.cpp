@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "read_log_gaussian/read_log_gaussian.h"
-#include "read_orca/ReadJobs.h"
 #include "read_orca/OrcaPrinted.h"
+#include "read_orca/ReadJobs.h"
 #include "read_orca/ReadOrca.h"
 
 namespace kinetra {
@@ -58,23 +58,21 @@ TEST(ReadOrca, takesEachVersionsThermochemistryLines) {
         double massAmu;
     } cases[] = {
         {"orca4.0_ts_doublet_sigma_assumed.out", "4.0.1.2", "Final Gibbs free enthalpy",
-         "-152.570810073898", -152.57081007, 0.09199738, -152.47318306, -152.50435469,
-         0.06645538, 0.09668280, 0.03117163, 0.00065446, 3, true, "0", "2", 24, -2760.42,
+         "-152.570810073898", -152.57081007, 0.09199738, -152.47318306, -152.50435469, 0.06645538,
+         0.09668280, 0.03117163, 0.00065446, 3, true, "0", "2", 24, -2760.42,
          2 * 12.011 + 15.999 + 7 * 1.008},
         {"orca4.1_dvb_gibbs_free_enthalpy.out", "4.1.1", "Final Gibbs free enthalpy",
-         "-382.050758039645", -382.05075804, 0.17701490, -381.86389179, -381.90678131,
-         0.14397673, 0.18592204, 0.04288952, 0.0, 2, false, "0", "1", 54, NAN,
-         10 * 12.011 + 10 * 1.008},
+         "-382.050758039645", -382.05075804, 0.17701490, -381.86389179, -381.90678131, 0.14397673,
+         0.18592204, 0.04288952, 0.0, 2, false, "0", "1", 54, NAN, 10 * 12.011 + 10 * 1.008},
         {"orca4.2_co_linear.out", "4.2.1", "Final Gibbs free energy", "-113.096101535327",
          -113.09610154, 0.00517708, -113.08761961, -113.11004762, -0.01394608, 0.00753771,
          0.02242800, 0.0, 1, false, "0", "1", 1, NAN, 12.011 + 15.999},
         {"orca5.0_ts_doublet_one_imaginary.out", "5.0.4", "Final Gibbs free energy",
-         "-116.255531490418", -116.25553149, 0.05097952, -116.19891123, -116.23067837,
-         0.02485312, 0.05567605, 0.03176714, 0.00065446, 1, false, "0", "2", 15, -1271.62, NAN},
-        {"orca6.1_o2_triplet_linear.out", "6.1.0", "Final Gibbs free energy",
-         "-150.322172479575", -150.32217248, 0.00368507, -150.31517974, -150.33845717,
-         -0.01628469, 0.00604853, 0.02327742, 0.00103729, 2, false, "0", "3", 1, NAN,
-         2 * 15.999},
+         "-116.255531490418", -116.25553149, 0.05097952, -116.19891123, -116.23067837, 0.02485312,
+         0.05567605, 0.03176714, 0.00065446, 1, false, "0", "2", 15, -1271.62, NAN},
+        {"orca6.1_o2_triplet_linear.out", "6.1.0", "Final Gibbs free energy", "-150.322172479575",
+         -150.32217248, 0.00368507, -150.31517974, -150.33845717, -0.01628469, 0.00604853,
+         0.02327742, 0.00103729, 2, false, "0", "3", 1, NAN, 2 * 15.999},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -236,8 +234,7 @@ TEST(ReadOrca, takesTheLastThermochemistryBlock) {
 // A compound job: "COMPOUND JOB MainJOB" echoes the script, steps 1 (opt freq) and 2 (single
 // point) are the jobs, and one "ORCA TERMINATED NORMALLY" ends the file.
 TEST(ReadOrca, splitsACompoundJobIntoItsSteps) {
-    const auto jobs =
-        readOrca(orcaFile("orca5.0_compound_opt_freq_then_single_point_trimmed.out"));
+    const auto jobs = readOrca(orcaFile("orca5.0_compound_opt_freq_then_single_point_trimmed.out"));
     ASSERT_EQ(jobs.size(), 2u);
     const Estructura& step1 = *jobs[0];
     EXPECT_EQ(step1.comand.getValue(), "! m062x 6-31+G** opt freq CPCM(water) xyzfile");

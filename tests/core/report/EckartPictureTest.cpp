@@ -34,9 +34,8 @@ Ejecucion workedExample() {
 
 // CH4 + NH2 -> CH3 + NH3: a deep tunnelling correction (G about 66).
 Ejecucion s1() {
-    return ran(lastJob("s1_ch4_freq.out"), lastJob("s1_nh2_freq.out"),
-               lastJob("s1_ts1_freq.out"), lastJob("s1_ch3_freq.out"),
-               lastJob("s1_nh3_freq.out"));
+    return ran(lastJob("s1_ch4_freq.out"), lastJob("s1_nh2_freq.out"), lastJob("s1_ts1_freq.out"),
+               lastJob("s1_ch3_freq.out"), lastJob("s1_nh3_freq.out"));
 }
 
 // A low, broad barrier at a high temperature: 4 ALPH1 ALPH2 < pi^2, the cosine branch.
@@ -74,7 +73,8 @@ TEST(EckartPicture, theAreaUnderTheDrawnIntegrandIsTheRunsCoefficient) {
         const double middle = 0.5 * (picture.highestEnergy + picture.lowestEnergy);
         double gauss = 0.0;
         for (std::size_t j = 0; j < run.CalcularTunel.Y.size(); ++j)
-            gauss += run.CalcularTunel.w[j] * picture.integrand(middle + half * run.CalcularTunel.Y[j]);
+            gauss +=
+                run.CalcularTunel.w[j] * picture.integrand(middle + half * run.CalcularTunel.Y[j]);
         EXPECT_NEAR(half * gauss + picture.tail(), picture.G, 1e-12 * picture.G);
 
         // The trapezoids under the sampled curve, as drawn.
@@ -111,8 +111,8 @@ TEST(EckartPicture, barrierHasTheRunsLevelsAndTheImaginaryFrequencyAtItsTop) {
         const double right = picture.potential(h);
         EXPECT_LT(left, top);
         EXPECT_LT(right, top);
-        const double curvature = -(left - 2.0 * top + right) / (h * h) * kJoulesPerKcalMol /
-                                 kSquaredAmuAngstrom;
+        const double curvature =
+            -(left - 2.0 * top + right) / (h * h) * kJoulesPerKcalMol / kSquaredAmuAngstrom;
         const double wavenumber = std::sqrt(curvature) / (2.0 * M_PI * 29979246000.0);
         EXPECT_NEAR(wavenumber, std::fabs(run.frequency_negative), 1e-4 * wavenumber);
     }

@@ -14,8 +14,7 @@ using namespace fixtures;
 TEST(EnergyProfile, levelsAreTheRunsOwnValuesAndNamesJoinPerSide) {
     Ejecucion run("Abstraction", makeStructure(kReact1), makeStructure(kReact2),
                   makeStructure(kTransitionState), makeStructure(kProduct1),
-                  makeStructure(kProduct2), false,
-                  false, "", 0.0, 0.0, 0.0, 1.0);
+                  makeStructure(kProduct2), false, false, "", 0.0, 0.0, 0.0, 1.0);
     run.run();
     const EnergyProfile profile =
         energyProfile(run, {"ch4.log", "oh.log", "ts.log", "ch3.log", ""});

@@ -121,8 +121,9 @@ TEST(RunText, reportBlockOfMissingValues) {
 }
 
 TEST(RunText, firstPanelBlock) {
-    const std::string tunnelling = "ALPH1:9.19\nALPH2:18.85\nu:7.24\nG:10.56\n"
-                                   "_____________________________\n";
+    const std::string tunnelling =
+        "ALPH1:9.19\nALPH2:18.85\nu:7.24\nG:10.56\n"
+        "_____________________________\n";
     EXPECT_EQ(firstPanelBlock(workedRun(false, false, false)),
               "Pathway:  Title\n"
               "Gibbs Free Energy of \n\treaction (kcal/mol):   -6.9\n\n"
@@ -145,8 +146,8 @@ TEST(RunText, firstPanelShowsNaNTransmission) {
 }
 
 TEST(RunText, secondPanelBlock) {
-    const std::string head = "Pathway:  Title\nImag. Freq. (cm-1):  \t\t\t-1500.0\n\n" +
-                             kEnthalpyLines;
+    const std::string head =
+        "Pathway:  Title\nImag. Freq. (cm-1):  \t\t\t-1500.0\n\n" + kEnthalpyLines;
     EXPECT_EQ(secondPanelBlock(workedRun(false, false, false)),
               head + "Temperature (K):  298.15\n\n" + kLongRule);
     EXPECT_EQ(secondPanelBlock(workedRun(true, false, false)),

@@ -89,9 +89,16 @@ TEST(NumberText, scientificTextHasTwoDecimalsAndTwoExponentDigits) {
         double value;
         const char* text;
     } cases[] = {
-        {123456.0, "1.23e+05"}, {0.004561, "4.56e-03"}, {0.0, "0.00e+00"},
-        {1010678.84, "1.01e+06"}, {-2.5e-300, "-2.50e-300"}, {9.995, "9.99e+00"},
-        {9.996, "1.00e+01"}, {kNaN, "nan"}, {kInf, "inf"}, {-kInf, "-inf"},
+        {123456.0, "1.23e+05"},
+        {0.004561, "4.56e-03"},
+        {0.0, "0.00e+00"},
+        {1010678.84, "1.01e+06"},
+        {-2.5e-300, "-2.50e-300"},
+        {9.995, "9.99e+00"},
+        {9.996, "1.00e+01"},
+        {kNaN, "nan"},
+        {kInf, "inf"},
+        {-kInf, "-inf"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -35,10 +35,13 @@ std::vector<EstructuraPtr> jobsOfText(const std::string& text) {
 std::string job(const std::string& route, const std::string& body, int multiplicity = 1) {
     return " Initial command:\n"
            " ----------------------------------------------------------------------\n"
-           " " + route + "\n"
+           " " +
+           route +
+           "\n"
            " ----------------------------------------------------------------------\n"
            " Symbolic Z-matrix:\n"
-           " Charge =  0 Multiplicity = " + std::to_string(multiplicity) + "\n" + body;
+           " Charge =  0 Multiplicity = " +
+           std::to_string(multiplicity) + "\n" + body;
 }
 
 TEST(JobThermoRealFiles, readsWhatEveryFilePrinted) {
@@ -71,9 +74,9 @@ TEST(JobThermoRealFiles, theEngineOnTheReadInputsGivesGaussiansSums) {
         double sumZpe, sumH, sumG;  // as the file prints them
     } cases[] = {
         {"s1_ch4_freq.out", -40.438407, -40.434596, -40.455716},
-        {"s6_nh_freq.out", -55.214562, -55.211257, -55.231806},       // linear
+        {"s6_nh_freq.out", -55.214562, -55.211257, -55.231806},           // linear
         {"scf_one_space_h_cbsqb3.log", -0.502156, -0.499795, -0.512810},  // atom
-        {"s1_ts1_freq.out", -96.253744, -96.248094, -96.280050},      // one imaginary mode
+        {"s1_ts1_freq.out", -96.253744, -96.248094, -96.280050},          // one imaginary mode
         // The frequency table was cut by an error termination: the block's vibrational
         // temperatures give the modes.
         {"arkane_l913_error_termination_cut_frequencies.out", -460.812876, -460.799696,
@@ -171,7 +174,8 @@ TEST(JobThermoSynthetic, theLastAnalysisCountsAndHighPrecisionLinesAreLeftOut) {
         " Harmonic frequencies (cm**-1), IR intensities (KM/Mole), Raman scattering\n"
         " Frequencies --  -1234.5678              1354.8464              1573.8876\n";
     const auto jobs = jobsOfText(job("#p b3lyp freq=hpmodes", body));
-    EXPECT_EQ(jobs.at(0)->frequencies.values, (std::vector<double>{-1234.5678, 1354.8464, 1573.8876}));
+    EXPECT_EQ(jobs.at(0)->frequencies.values,
+              (std::vector<double>{-1234.5678, 1354.8464, 1573.8876}));
 }
 
 TEST(JobThermoSynthetic, aScaleFactorAndAnIgnoredRealModeAreTaken) {
@@ -278,8 +282,8 @@ TEST(TemperatureList, rangesAndListsReadAsWritten) {
         std::vector<double> expected;
     } cases[] = {
         {"298.15", {298.15}},
-        {"200:2000:600", {200, 800, 1400, 2000}},    // the end included when reached
-        {"200:1000:300", {200, 500, 800}},           // and not passed
+        {"200:2000:600", {200, 800, 1400, 2000}},          // the end included when reached
+        {"200:1000:300", {200, 500, 800}},                 // and not passed
         {"0.1:0.3:0.1", {0.1, 0.2, 0.30000000000000004}},  // a rounding slip keeps the end
         {" 250 , 298.15,350 ", {250, 298.15, 350}},
     };
@@ -295,11 +299,16 @@ TEST(TemperatureList, mistakesAreRefusedWithTheirReason) {
         const char* text;
         const char* reason;
     } cases[] = {
-        {"", "no temperature"},          {"abc", "not a number"},
-        {"300:200:10", "end at or above"}, {"300:400:0", "step must be above"},
-        {"0", "above 0"},                {"-5,300", "above 0"},
-        {"200:300", "FROM:TO:STEP"},     {"1:1000000:1", "more than 100000"},
-        {"300,,400", "not a number"},    {"nan", "not a number"},
+        {"", "no temperature"},
+        {"abc", "not a number"},
+        {"300:200:10", "end at or above"},
+        {"300:400:0", "step must be above"},
+        {"0", "above 0"},
+        {"-5,300", "above 0"},
+        {"200:300", "FROM:TO:STEP"},
+        {"1:1000000:1", "more than 100000"},
+        {"300,,400", "not a number"},
+        {"nan", "not a number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -29,8 +29,13 @@ TEST(ThermoModes, grimmeEntropyTendsToTheBoundedFreeRotorAsTheFrequencyVanishes)
 
 // At the cutoff the weight is exactly 1/2; one decade above it 1/(1 + 10^-4) with alpha = 4.
 TEST(ThermoModes, grimmeDampingIsHalfAtTheCutoffAndFourthPowerAround) {
-    const struct { double frequencyPerCm, weight; } cases[] = {
-        {100.0, 0.5}, {1000.0, 1.0 / 1.0001}, {10.0, 1.0 / 10001.0}, {200.0, 16.0 / 17.0},
+    const struct {
+        double frequencyPerCm, weight;
+    } cases[] = {
+        {100.0, 0.5},
+        {1000.0, 1.0 / 1.0001},
+        {10.0, 1.0 / 10001.0},
+        {200.0, 16.0 / 17.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.frequencyPerCm);
@@ -61,8 +66,8 @@ TEST(ThermoModes, harmonicTermsReachTheirClassicalAndFrozenLimits) {
     const double thetaK = 143.8777;
     const ModeTerms hot =
         harmonicModeTerms({.frequencyPerCm = frequencyPerCm, .temperatureK = 1e5});
-    EXPECT_NEAR(hot.energyJPerMol,
-                kGasConstantJPerMolK * (1e5 + thetaK * thetaK / (12.0 * 1e5)), 1e-4);
+    EXPECT_NEAR(hot.energyJPerMol, kGasConstantJPerMolK * (1e5 + thetaK * thetaK / (12.0 * 1e5)),
+                1e-4);
     EXPECT_NEAR(hot.heatCapacityJPerMolK, kGasConstantJPerMolK, 1e-5);
     // exp(x) would overflow a double here.
     const ModeTerms cold = harmonicModeTerms({.frequencyPerCm = 3000.0, .temperatureK = 10.0});

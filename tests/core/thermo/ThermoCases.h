@@ -38,7 +38,7 @@ struct GaussianCase {
     int symmetryNumber;  // "Rotational symmetry number"; none printed for the atom: 1
     int multiplicity;    // "Multiplicity ="
     std::vector<double> rotationalTemperaturesK;  // "Rotational temperature(s) (Kelvin)"
-    std::vector<double> frequenciesPerCm;  // every "Frequencies --" line of the one analysis
+    std::vector<double> frequenciesPerCm;         // every "Frequencies --" line of the one analysis
     // The full-precision energy line that matches "Sum of electronic and zero-point Energies"
     // minus "Zero-point correction" within 1e-6: the difference itself is rounded twice.
     double electronicEnergyHartree;
@@ -47,8 +47,13 @@ struct GaussianCase {
 };
 
 inline ThermoInput inputOf(const GaussianCase& c) {
-    return {c.frequenciesPerCm, c.massAmu, c.rotationalTemperaturesK, c.symmetryNumber,
-            c.multiplicity, c.electronicEnergyHartree, c.kind};
+    return {c.frequenciesPerCm,
+            c.massAmu,
+            c.rotationalTemperaturesK,
+            c.symmetryNumber,
+            c.multiplicity,
+            c.electronicEnergyHartree,
+            c.kind};
 }
 
 // Every file of tests/data with a thermochemistry block. windows_build_b2plyp.log has none (a
@@ -218,8 +223,7 @@ inline const std::vector<GaussianCase> kGaussianCases = {
 // The case of one file; throws for a file not in the table, so a typo fails the test.
 inline const GaussianCase& gaussianCase(const std::string& file) {
     for (const auto& c : kGaussianCases)
-        if (file == c.file)
-            return c;
+        if (file == c.file) return c;
     throw std::out_of_range("no Gaussian case for " + file);
 }
 
@@ -231,7 +235,7 @@ inline const GaussianCase& gaussianCase(const std::string& file) {
 struct PeerRow {
     const char* file;
     double temperatureK;
-    double e, zpe, h;   // gv_E, gv_ZPE, gv_H
+    double e, zpe, h;    // gv_E, gv_ZPE, gv_H
     double ts, qhTS, g;  // gv_TS, gv_qhTS, gv_G
     double qhG, qhH;     // gv_qhG (H - T qhS), gv_qhH
 };

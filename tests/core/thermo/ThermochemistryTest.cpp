@@ -68,16 +68,19 @@ TEST(ThermoGaussian, reproducesTheThermalTableToItsPrintedDigits) {
 // own h/k (CODATA 2006: 4.7992374e-11 K/Hz), 1.2e-6 below CODATA 2018's, which the comparison
 // allows for on top of the last printed digit.
 TEST(ThermoGaussian, rotationalTemperaturesFromThePrintedConstants) {
-    const struct { const char* file; double constantGHz, temperatureK; } cases[] = {
-        {"s1_ts1_freq.out", 95.37725, 4.57738}, {"s1_ts1_freq.out", 8.87101, 0.42574},
-        {"s1_ts1_freq.out", 8.77278, 0.42103},  {"s6_nh_freq.out", 498.414497, 23.92012},
+    const struct {
+        const char* file;
+        double constantGHz, temperatureK;
+    } cases[] = {
+        {"s1_ts1_freq.out", 95.37725, 4.57738},  {"s1_ts1_freq.out", 8.87101, 0.42574},
+        {"s1_ts1_freq.out", 8.77278, 0.42103},   {"s6_nh_freq.out", 498.414497, 23.92012},
         {"s1_ch4_freq.out", 158.96200, 7.62896}, {"s2_ts2_freq.out", 4.36024, 0.20926},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         const double constant[] = {c.constantGHz};
         EXPECT_NEAR(rotationalTemperaturesK(constant).at(0), c.temperatureK,
-                0.5e-5 + 1.2e-6 * c.temperatureK + 1e-9);
+                    0.5e-5 + 1.2e-6 * c.temperatureK + 1e-9);
     }
 }
 

@@ -32,7 +32,8 @@ std::string windowTitle(Display* display, Window window) {
     const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
     const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
     if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count,
-                           &after, &data) == Success && data) {
+                           &after, &data) == Success &&
+        data) {
         title.assign(reinterpret_cast<char*>(data), count);
         XFree(data);
     }
@@ -41,8 +42,7 @@ std::string windowTitle(Display* display, Window window) {
 
 bool viewable(Display* display, Window window) {
     XWindowAttributes attributes;
-    return XGetWindowAttributes(display, window, &attributes) &&
-           attributes.map_state == IsViewable;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
 // Depth first from `parent`, so that a window reparented by a window manager is found too.
@@ -50,8 +50,7 @@ Window findWindow(Display* display, Window parent, const std::string& wanted) {
     Window root = 0, up = 0;
     Window* children = nullptr;
     unsigned int count = 0;
-    if (!XQueryTree(display, parent, &root, &up, &children, &count))
-        return 0;
+    if (!XQueryTree(display, parent, &root, &up, &children, &count)) return 0;
     Window found = 0;
     for (unsigned int i = 0; i < count && !found; ++i) {
         if (windowTitle(display, children[i]) == wanted && viewable(display, children[i]))
@@ -59,8 +58,7 @@ Window findWindow(Display* display, Window parent, const std::string& wanted) {
         else
             found = findWindow(display, children[i], wanted);
     }
-    if (children)
-        XFree(children);
+    if (children) XFree(children);
     return found;
 }
 
