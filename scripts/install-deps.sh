@@ -13,6 +13,7 @@ packages=(
   xvfb xauth libx11-dev
   dpkg-dev file desktop-file-utils appstream
   python3
+  clang-format clang-tidy
 )
 
 missing=()
