@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kinetra::cli_testing {
@@ -19,6 +20,21 @@ namespace kinetra::cli_testing {
 inline const std::string kData = KINETRA_TEST_DATA;
 
 inline std::string dataFile(const std::string& name) { return kData + "/" + name; }
+
+/// A command followed by the species options of the S1 step, CH4 + NH2 -> CH3 + NH3.
+inline std::vector<std::string> withS1Species(std::vector<std::string> args,
+                                              const std::string& product2 = "s1_nh3_freq.out") {
+    for (const auto& [option, file] :
+         {std::pair<std::string, std::string>{"--react1", "s1_ch4_freq.out"},
+          {"--react2", "s1_nh2_freq.out"},
+          {"--ts", "s1_ts1_freq.out"},
+          {"--prod1", "s1_ch3_freq.out"},
+          {"--prod2", product2}}) {
+        args.push_back(option);
+        args.push_back(dataFile(file));
+    }
+    return args;
+}
 
 struct CliResult {
     int status = -1;

@@ -32,21 +32,7 @@ namespace fs = std::filesystem;
 using namespace cli_testing;
 
 // The S1 reaction step: CH4 + NH2 -> CH3 + NH3.
-std::vector<std::string> s1Args() {
-    return {"run",
-            "--title",
-            "CH4 + NH2",
-            "--react1",
-            dataFile("s1_ch4_freq.out"),
-            "--react2",
-            dataFile("s1_nh2_freq.out"),
-            "--ts",
-            dataFile("s1_ts1_freq.out"),
-            "--prod1",
-            dataFile("s1_ch3_freq.out"),
-            "--prod2",
-            dataFile("s1_nh3_freq.out")};
-}
+std::vector<std::string> s1Args() { return withS1Species({"run", "--title", "CH4 + NH2"}); }
 
 // The S4 step H + C2H4 -> C2H5 (CBS-QB3): it runs, with warnings only (composite-method files,
 // a product with one imaginary frequency).

@@ -212,17 +212,7 @@ TEST(CliThermo, orcaJobAsProgramGivesOrcasGibbsFreeEnthalpy) {
 
 // The S1 reaction step: CH4 + NH2 -> CH3 + NH3.
 std::vector<std::string> s1Scan(const char* product2 = "s1_nh3_freq.out") {
-    return {"scan",
-            "--react1",
-            dataFile("s1_ch4_freq.out"),
-            "--react2",
-            dataFile("s1_nh2_freq.out"),
-            "--ts",
-            dataFile("s1_ts1_freq.out"),
-            "--prod1",
-            dataFile("s1_ch3_freq.out"),
-            "--prod2",
-            dataFile(product2)};
+    return withS1Species({"scan"}, product2);
 }
 
 // S1 with NH3's energy raised above the transition state: the reverse barrier is negative.
