@@ -20,12 +20,8 @@ constexpr int kFitPoints = 120;
 constexpr double kRatesShare = 0.62;     // of the two panels' width, for ln k
 constexpr double kLogKappaRatio = 10.0;  // kappa from this max/min ratio up takes a log axis
 
-struct Frame {
-    PlotFonts fonts;
-    double pad = 0.0;
-    double gap = 0.0;
-    double tickLength = 0.0;
-    double titleRow = 0.0;     // the row of titles over the panels
+// belowTitle is the row of titles over the panels.
+struct Frame : PictureSpacing {
     QRectF rates;              // ln k against 1000/T
     QRectF kappa;              // kappa against T
     double ratesTitleX = 0.0;  // the centres of the two vertical axis titles
@@ -49,14 +45,10 @@ Range rangeOf(const std::vector<double>& values, double margin) {
 Frame makeFrame(const QRectF& area, const PlotFonts& fonts, double rateTickWidth,
                 double kappaTickWidth, double edge) {
     Frame f;
-    f.fonts = fonts;
+    static_cast<PictureSpacing&>(f) = pictureSpacing(area, fonts);
     const double h = lineHeight(fonts.label);
     const double tickH = lineHeight(fonts.tick);
-    f.pad = 0.6 * h;
-    f.gap = 0.35 * h;
-    f.tickLength = 0.3 * tickH;
-    f.titleRow = area.top() + f.pad + lineHeight(fonts.title) + f.gap;
-    const double top = f.titleRow + h + 0.5 * f.gap + tickH / 2.0;
+    const double top = f.belowTitle + h + 0.5 * f.gap + tickH / 2.0;
     const double bottom =
         std::max(top + 1.0, area.bottom() - f.pad - h - 0.5 * f.gap - tickH - f.tickLength - 1.0);
     const double axis = h + f.gap + f.tickLength + 2.0;  // a vertical title and its ticks' marks
@@ -106,9 +98,10 @@ void drawTitles(QPainter& painter, const Frame& f, const QRectF& panel, const QS
     const double bottom =
         panel.bottom() + f.tickLength + 1.0 + lineHeight(f.fonts.tick) + 0.5 * f.gap;
     const QString top = elided(font, fittingWording(font, over, panel.width()), panel.width());
-    drawText(painter, font, kInk,
-             textBox(font, top, {panel.center().x(), f.titleRow}, Qt::AlignHCenter | Qt::AlignTop),
-             top, log);
+    drawText(
+        painter, font, kInk,
+        textBox(font, top, {panel.center().x(), f.belowTitle}, Qt::AlignHCenter | Qt::AlignTop),
+        top, log);
     const QString foot = elided(font, fittingWording(font, under, panel.width()), panel.width());
     drawText(painter, font, kInk,
              textBox(font, foot, {panel.center().x(), bottom}, Qt::AlignHCenter | Qt::AlignTop),

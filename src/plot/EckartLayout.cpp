@@ -59,14 +59,10 @@ double columnWidth(const PlotFonts& fonts, const std::vector<QStringList>& phras
 EckartFrame makeFrame(const QRectF& area, const PlotFonts& fonts, double tickWidth,
                       double columnW) {
     EckartFrame f;
-    f.fonts = fonts;
+    static_cast<PictureSpacing&>(f) = pictureSpacing(area, fonts);
     const double h = lineHeight(fonts.label);
     const double tickH = lineHeight(fonts.tick);
-    f.pad = 0.6 * h;
-    f.gap = 0.35 * h;
-    f.tickLength = 0.3 * tickH;
-    f.axisTitleTop = area.top() + f.pad + lineHeight(fonts.title) + f.gap;
-    const double top = f.axisTitleTop + h + 0.5 * f.gap + tickH + f.tickLength + 1.0;
+    const double top = f.belowTitle + h + 0.5 * f.gap + tickH + f.tickLength + 1.0;
     const double bottom = area.bottom() - f.pad - h - 0.5 * f.gap - tickH - f.tickLength - 1.0;
     const double left = area.left() + f.pad + h + f.gap + tickWidth + f.tickLength + 2.0;
     const double columnLeft = area.right() - f.pad - columnW;
@@ -76,7 +72,7 @@ EckartFrame makeFrame(const QRectF& area, const PlotFonts& fonts, double tickWid
     const double y1 = std::max(bottom, top + 1.0);
     f.left = QRectF(QPointF(left, top), QPointF(left + panels / 2.0, y1));
     f.right = QRectF(QPointF(f.left.right() + edge, top), QPointF(columnLeft - edge, y1));
-    f.column = QRectF(QPointF(columnLeft, f.axisTitleTop),
+    f.column = QRectF(QPointF(columnLeft, f.belowTitle),
                       QPointF(area.right() - f.pad, area.bottom() - f.pad));
     return f;
 }

@@ -13,15 +13,11 @@
 
 namespace kinetra::plot {
 
-struct EckartFrame {
-    PlotFonts fonts;
-    double pad = 0.0;
-    double gap = 0.0;
-    double tickLength = 0.0;
-    double axisTitleTop = 0.0;  // the row of titles over the panels
-    QRectF left;                // V(s)
-    QRectF right;               // kappa(E) and the integrand
-    QRectF column;              // the numbers and the legend
+// belowTitle is the row of titles over the panels.
+struct EckartFrame : PictureSpacing {
+    QRectF left;    // V(s)
+    QRectF right;   // kappa(E) and the integrand
+    QRectF column;  // the numbers and the legend
 };
 
 struct EckartMaps {

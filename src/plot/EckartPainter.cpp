@@ -86,11 +86,11 @@ void drawAxes(QPainter& painter, const QRectF& area, const EckartFrame& f, const
                    {QStringLiteral("transmission probability κ(E)"), QStringLiteral("κ(E)")},
                    bottom, Qt::AlignBottom, log);
     drawPanelTitle(painter, f, f.left, {QStringLiteral("barrier V(s)"), QStringLiteral("V(s)")},
-                   f.axisTitleTop, Qt::AlignTop, log);
+                   f.belowTitle, Qt::AlignTop, log);
     const QString integrandUnit = scaledUnit(m.integrandTicks, QStringLiteral("mol/kcal"));
     drawPanelTitle(painter, f, f.right,
                    {QStringLiteral("integrand (") + integrandUnit + u')', integrandUnit},
-                   f.axisTitleTop, Qt::AlignTop, log);
+                   f.belowTitle, Qt::AlignTop, log);
 }
 
 struct LevelLabel {

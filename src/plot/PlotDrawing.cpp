@@ -42,6 +42,17 @@ PlotFonts plotFonts(double width, double height) {
 
 double lineHeight(const QFont& font) { return QFontMetricsF(font).height(); }
 
+PictureSpacing pictureSpacing(const QRectF& area, const PlotFonts& fonts) {
+    PictureSpacing s;
+    s.fonts = fonts;
+    const double h = lineHeight(fonts.label);
+    s.pad = 0.6 * h;
+    s.gap = 0.35 * h;
+    s.tickLength = 0.3 * lineHeight(fonts.tick);
+    s.belowTitle = area.top() + s.pad + lineHeight(fonts.title) + s.gap;
+    return s;
+}
+
 double textWidth(const QFont& font, const QString& text) {
     const QFontMetricsF metrics(font);
     return std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).width()) +

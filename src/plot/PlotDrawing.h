@@ -43,6 +43,17 @@ PlotFonts plotFonts(double width, double height);
 double lineHeight(const QFont& font);
 double textWidth(const QFont& font, const QString& text);
 
+/// The spacing every picture is laid out with, from its fonts: the margin round it, the gap
+/// between neighbouring texts, a tick mark's length, and the top of the first row under the title.
+struct PictureSpacing {
+    PlotFonts fonts;
+    double pad = 0.0;
+    double gap = 0.0;
+    double tickLength = 0.0;
+    double belowTitle = 0.0;
+};
+PictureSpacing pictureSpacing(const QRectF& area, const PlotFonts& fonts);
+
 /// The box `text` takes when its `alignment` point (left/right/centre, top/bottom/centre) is
 /// at `anchor`.
 QRectF textBox(const QFont& font, const QString& text, QPointF anchor, Qt::Alignment alignment);

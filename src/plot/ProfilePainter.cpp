@@ -32,12 +32,9 @@ struct ValueLabel {
 };
 
 // The frame of the plot: everything around it is placed from font metrics.
-struct Frame {
-    PlotFonts fonts;
-    double pad = 0.0;
-    double gap = 0.0;
+// The legend starts at belowTitle.
+struct Frame : PictureSpacing {
     QRectF plot;
-    double legendTop = 0.0;
     QStringList noteLines;  // the levels that cannot be drawn, under the legend
     double notesTop = 0.0;
 };
@@ -258,17 +255,15 @@ Vertical fitVertical(const std::vector<Series>& shown, const Frame& f, double na
 Frame makeFrame(const QRectF& area, const std::vector<LegendEntry>& legend, const QString& note,
                 double tickWidth) {
     Frame f;
-    f.fonts = plotFonts(area.width(), area.height());
+    static_cast<PictureSpacing&>(f) = pictureSpacing(area, plotFonts(area.width(), area.height()));
     const double h = lineHeight(f.fonts.label);
     const double tickH = lineHeight(f.fonts.tick);
-    f.pad = 0.6 * h;
-    f.gap = 0.35 * h;
-    f.legendTop = area.top() + f.pad + lineHeight(f.fonts.title) + f.gap;
     std::vector<QRectF> swatches;
     std::vector<QRectF> boxes;
-    const double legendHeight = layoutLegend(legend, f.fonts.tick, {area.center().x(), f.legendTop},
-                                             area.width() - 2.0 * f.pad, &swatches, &boxes);
-    f.notesTop = f.legendTop + legendHeight;
+    const double legendHeight =
+        layoutLegend(legend, f.fonts.tick, {area.center().x(), f.belowTitle},
+                     area.width() - 2.0 * f.pad, &swatches, &boxes);
+    f.notesTop = f.belowTitle + legendHeight;
     if (!note.isEmpty()) f.noteLines = wrappedLines(f.fonts.tick, note, area.width() - 2.0 * f.pad);
     const double top = f.notesTop + static_cast<double>(f.noteLines.size()) * tickH + 0.8 * tickH;
     const double bottom = area.bottom() - f.pad - h - 0.8 * tickH;
@@ -349,8 +344,8 @@ void drawHeadingAndLegend(QPainter& painter, const QRectF& area, const Frame& f,
     drawHeading(painter, f.fonts.title, area, f.pad, heading, log);
     std::vector<QRectF> swatches;
     std::vector<QRectF> boxes;
-    layoutLegend(legend, f.fonts.tick, {area.center().x(), f.legendTop}, area.width() - 2.0 * f.pad,
-                 &swatches, &boxes);
+    layoutLegend(legend, f.fonts.tick, {area.center().x(), f.belowTitle},
+                 area.width() - 2.0 * f.pad, &swatches, &boxes);
     for (std::size_t i = 0; i < legend.size(); ++i) {
         drawSwatch(painter, swatches[i], legend[i]);
         drawText(painter, f.fonts.tick, kInk, boxes[i], legend[i].text, log);
