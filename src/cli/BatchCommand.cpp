@@ -24,8 +24,6 @@ using Json = nlohmann::ordered_json;
 
 constexpr const char* kRunColumns[] = {"dG_rxn",   "dG_act",   "dH_rxn", "dH_act",
                                        "dZPE_rxn", "dZPE_act", "kappa",  "k"};
-constexpr const char* kScanColumns[] = {"T",      "dG_act", "dH_act", "dS_act", "dG_rxn",
-                                        "dH_rxn", "kappa",  "k_tst",  "k"};
 // Runs and scans in one project: the run's T is its species' temperature.
 constexpr const char* kMixedColumns[] = {"T",      "dG_rxn",   "dG_act",   "dH_rxn",
                                          "dH_act", "dZPE_rxn", "dZPE_act", "dS_act",
@@ -44,7 +42,11 @@ std::vector<std::string> columnsFor(const std::vector<StepResult>& results) {
     const bool runs =
         std::any_of(results.begin(), results.end(), [](const StepResult& r) { return !r.scanned; });
     if (scans && runs) return {std::begin(kMixedColumns), std::end(kMixedColumns)};
-    if (scans) return {std::begin(kScanColumns), std::end(kScanColumns)};
+    if (scans) {
+        std::vector<std::string> columns;
+        for (const ScanPointField& field : kScanPointFields) columns.emplace_back(field.name);
+        return columns;
+    }
     return {std::begin(kRunColumns), std::end(kRunColumns)};
 }
 
@@ -63,18 +65,11 @@ void addRows(const StepResult& r, std::vector<Row>& rows) {
                          {"k", v.k}},
                         {}});
     } else if (r.scan) {
-        for (const ScanPoint& p : r.scan->points)
-            rows.push_back({r.step,
-                            {{"T", p.temperatureK},
-                             {"dG_act", p.dgActKcalPerMol},
-                             {"dH_act", p.dhActKcalPerMol},
-                             {"dS_act", p.dsActCalPerMolK},
-                             {"dG_rxn", p.dgRxnKcalPerMol},
-                             {"dH_rxn", p.dhRxnKcalPerMol},
-                             {"kappa", p.kappa},
-                             {"k_tst", p.kTst},
-                             {"k", p.k}},
-                            {}});
+        for (const ScanPoint& p : r.scan->points) {
+            Row& row = rows.emplace_back(Row{r.step, {}, {}});
+            for (const ScanPointField& field : kScanPointFields)
+                row.values.emplace(field.name, p.*field.value);
+        }
     } else {
         rows.push_back({r.step, {}, r.error});
     }

@@ -95,16 +95,12 @@ std::string tableText(const RateScan& scan, const ScanRequest& request) {
 nlohmann::ordered_json scanJson(const RateScan& scan) {
     nlohmann::ordered_json j;
     auto points = nlohmann::ordered_json::array();
-    for (const ScanPoint& p : scan.points)
-        points.push_back({{"T", jsonNumber(p.temperatureK)},
-                          {"dG_act", jsonNumber(p.dgActKcalPerMol)},
-                          {"dH_act", jsonNumber(p.dhActKcalPerMol)},
-                          {"dS_act", jsonNumber(p.dsActCalPerMolK)},
-                          {"dG_rxn", jsonNumber(p.dgRxnKcalPerMol)},
-                          {"dH_rxn", jsonNumber(p.dhRxnKcalPerMol)},
-                          {"kappa", jsonNumber(p.kappa)},
-                          {"k_tst", jsonNumber(p.kTst)},
-                          {"k", jsonNumber(p.k)}});
+    for (const ScanPoint& p : scan.points) {
+        nlohmann::ordered_json point;
+        for (const ScanPointField& field : kScanPointFields)
+            point[field.name] = jsonNumber(p.*field.value);
+        points.push_back(std::move(point));
+    }
     j["points"] = std::move(points);
     if (const auto& f = scan.arrhenius)
         j["arrhenius"] = {{"A", jsonNumber(f->a)},
@@ -126,19 +122,16 @@ nlohmann::ordered_json scanJson(const RateScan& scan) {
 }
 
 std::string scanCsv(const RateScan& scan) {
-    std::string out = "T,dG_act,dH_act,dS_act,dG_rxn,dH_rxn,kappa,k_tst,k\n";
+    std::string out;
+    for (const ScanPointField& field : kScanPointFields)
+        out += (out.empty() ? "" : ",") + std::string(field.name);
+    out += "\n";
     for (const ScanPoint& p : scan.points) {
-        const double values[] = {p.temperatureK,
-                                 p.dgActKcalPerMol,
-                                 p.dhActKcalPerMol,
-                                 p.dsActCalPerMolK,
-                                 p.dgRxnKcalPerMol,
-                                 p.dhRxnKcalPerMol,
-                                 p.kappa,
-                                 p.kTst,
-                                 p.k};
-        for (std::size_t i = 0; i < std::size(values); ++i)
-            out += (i ? "," : "") + csvNumber(values[i]);
+        bool first = true;
+        for (const ScanPointField& field : kScanPointFields) {
+            out += (first ? "" : ",") + csvNumber(p.*field.value);
+            first = false;
+        }
         out += "\n";
     }
     return out;

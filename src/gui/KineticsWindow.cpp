@@ -58,21 +58,21 @@ const struct {
 
 enum class Shown { AsGiven, TwoDecimals, Kappa, Scientific };
 
-// The table's columns: header on two lines (%1 stands for k's unit), CSV field, how it shows.
+// The table's columns, one for each of kScanPointFields: header on two lines (%1 stands for k's
+// unit) and how it shows.
 const struct {
     const char* header;
-    const char* field;
-    double ScanPoint::*value;
     Shown shown;
-} kColumns[] = {{"T\n(K)", "T", &ScanPoint::temperatureK, Shown::AsGiven},
-                {"ΔG‡\n(kcal/mol)", "dG_act", &ScanPoint::dgActKcalPerMol, Shown::TwoDecimals},
-                {"ΔH‡\n(kcal/mol)", "dH_act", &ScanPoint::dhActKcalPerMol, Shown::TwoDecimals},
-                {"ΔS‡\n(cal/(mol K))", "dS_act", &ScanPoint::dsActCalPerMolK, Shown::TwoDecimals},
-                {"ΔG\n(kcal/mol)", "dG_rxn", &ScanPoint::dgRxnKcalPerMol, Shown::TwoDecimals},
-                {"ΔH\n(kcal/mol)", "dH_rxn", &ScanPoint::dhRxnKcalPerMol, Shown::TwoDecimals},
-                {"κ", "kappa", &ScanPoint::kappa, Shown::Kappa},
-                {"k_TST\n(%1)", "k_tst", &ScanPoint::kTst, Shown::Scientific},
-                {"k\n(%1)", "k", &ScanPoint::k, Shown::Scientific}};
+} kColumns[] = {{"T\n(K)", Shown::AsGiven},
+                {"ΔG‡\n(kcal/mol)", Shown::TwoDecimals},
+                {"ΔH‡\n(kcal/mol)", Shown::TwoDecimals},
+                {"ΔS‡\n(cal/(mol K))", Shown::TwoDecimals},
+                {"ΔG\n(kcal/mol)", Shown::TwoDecimals},
+                {"ΔH\n(kcal/mol)", Shown::TwoDecimals},
+                {"κ", Shown::Kappa},
+                {"k_TST\n(%1)", Shown::Scientific},
+                {"k\n(%1)", Shown::Scientific}};
+static_assert(std::size(kColumns) == std::size(kScanPointFields));
 constexpr int kColumnCount = static_cast<int>(std::size(kColumns));
 
 QString qText(const std::string& text) { return QString::fromStdString(text); }
@@ -96,11 +96,12 @@ std::string csvField(double value) {
 
 std::string csvText(const std::vector<ScanPoint>& points) {
     std::string text;
-    for (int c = 0; c < kColumnCount; ++c) text += std::string(c ? "," : "") + kColumns[c].field;
+    for (int c = 0; c < kColumnCount; ++c)
+        text += std::string(c ? "," : "") + kScanPointFields[c].name;
     text += '\n';
     for (const auto& point : points) {
         for (int c = 0; c < kColumnCount; ++c)
-            text += (c ? "," : "") + csvField(point.*kColumns[c].value);
+            text += (c ? "," : "") + csvField(point.*kScanPointFields[c].value);
         text += '\n';
     }
     return text;
@@ -395,9 +396,8 @@ void KineticsWindow::fillTable() {
     table->setRowCount(static_cast<int>(points.size()));
     for (int r = 0; r < table->rowCount(); ++r)
         for (int c = 0; c < kColumnCount; ++c) {
-            const auto& column = kColumns[c];
-            auto* item = new QTableWidgetItem(
-                cellText(column.shown, points[static_cast<std::size_t>(r)].*column.value));
+            const double value = points[static_cast<std::size_t>(r)].*kScanPointFields[c].value;
+            auto* item = new QTableWidgetItem(cellText(kColumns[c].shown, value));
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             table->setItem(r, c, item);
         }

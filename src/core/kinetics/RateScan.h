@@ -63,6 +63,21 @@ struct ScanPoint {
     double k = std::numeric_limits<double>::quiet_NaN();     // kappa kTst, diffusion applied
 };
 
+/// A point's values by the field names the scan's CSV and JSON outputs give them, in their order.
+struct ScanPointField {
+    const char* name;
+    double ScanPoint::*value;
+};
+inline constexpr ScanPointField kScanPointFields[] = {{"T", &ScanPoint::temperatureK},
+                                                      {"dG_act", &ScanPoint::dgActKcalPerMol},
+                                                      {"dH_act", &ScanPoint::dhActKcalPerMol},
+                                                      {"dS_act", &ScanPoint::dsActCalPerMolK},
+                                                      {"dG_rxn", &ScanPoint::dgRxnKcalPerMol},
+                                                      {"dH_rxn", &ScanPoint::dhRxnKcalPerMol},
+                                                      {"kappa", &ScanPoint::kappa},
+                                                      {"k_tst", &ScanPoint::kTst},
+                                                      {"k", &ScanPoint::k}};
+
 struct RateScan {
     std::vector<ScanPoint> points;
     std::optional<ArrheniusFit> arrhenius;  // absent when a k is NaN or too few points
