@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "read_log_gaussian/read_log_gaussian.h"
+#include "text/NumberText.h"
 
 namespace kinetra {
 namespace {
@@ -42,6 +43,9 @@ std::string describe(const std::vector<const Estructura*>& jobs) {
             for (const AtributoGeneric* atributo : *recognisers)
                 out += atributo->_LineNum ? std::to_string(*atributo->_LineNum) + ',' : "-,";
         out += "route:" + job->route.getValue();
+        for (const Atom& atom : job->geometry.atoms)
+            out += ' ' + std::to_string(atom.atomicNumber) + ':' + numberText(atom.x) + ',' +
+                   numberText(atom.y) + ',' + numberText(atom.z);
         out += '\n';
     }
     return out;

@@ -37,6 +37,12 @@ std::string describe(const std::vector<EstructuraPtr>& jobs) {
             out += std::to_string(b->symmetryNumber.value_or(0));
         }
         if (job->orca) out += job->orca->version + job->orca->gibbsLabel;
+        for (const Atom& atom : job->geometry.atoms) {
+            out += std::to_string(atom.atomicNumber) + ':';
+            add(out, atom.x);
+            add(out, atom.y);
+            add(out, atom.z);
+        }
         out += '\n';
     }
     return out;

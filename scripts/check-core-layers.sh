@@ -5,7 +5,7 @@
 # other. Exits 1 naming every include that points upward.
 set -euo pipefail
 core="${1:-$(dirname "$0")/../src/core}"
-layers=(error text numeric io "read_log_gaussian read_orca" CK thermo kinetics project report)
+layers=(error text chem numeric io "read_log_gaussian read_orca" CK thermo kinetics project report)
 status=0
 for ((i = 0; i < ${#layers[@]}; i++)); do
   allowed=" ${layers[*]:0:i+1} "

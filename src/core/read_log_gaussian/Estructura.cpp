@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "read_log_gaussian/Estructura.h"
 
+#include <charconv>
+
 #include "read_orca/OrcaPrinted.h"
 
 namespace kinetra {
@@ -26,7 +28,7 @@ Estructura::Estructura()
                 &multFreqs,
                 &chargeMultiplicity},
       sideRecognisers{&route,          &frequencies,       &thermochemistry, &energies,
-                      &coupledCluster, &compositeEnergies, &oniomEnergy} {
+                      &coupledCluster, &compositeEnergies, &oniomEnergy,     &geometry} {
     coupledCluster.into = &energies;
 }
 
@@ -53,6 +55,29 @@ std::string Estructura::text() const {
         out += '\n';
     }
     return out;
+}
+
+namespace {
+
+// "0", "-1", "+1": a whole number as Gaussian's number match or ORCA's line gives it.
+std::optional<int> wholeNumber(std::string_view text) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::optional<std::pair<int, int>> chargeAndMultiplicity(const Estructura& job) {
+    const auto& printed = job.chargeMultiplicity.getValue();
+    if (!printed) return std::nullopt;
+    const std::optional<int> charge = wholeNumber(printed->Charge);
+    const std::optional<int> multiplicity = wholeNumber(printed->Multiplicity);
+    if (!charge || !multiplicity || *multiplicity < 1) return std::nullopt;
+    return std::pair{*charge, *multiplicity};
 }
 
 }  // namespace kinetra

@@ -6,9 +6,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "read_log_gaussian/Atributes.h"
+#include "read_log_gaussian/Geometry.h"
 #include "read_log_gaussian/SourceProgram.h"
 #include "read_log_gaussian/ThermoLines.h"
 
@@ -62,6 +64,7 @@ public:
     CoupledClusterEnergy coupledCluster;
     CompositeEnergies compositeEnergies;
     OniomEnergy oniomEnergy;
+    LastGeometry geometry;
     std::vector<AtributoGeneric*> sideRecognisers;
 
     SourceProgram program = SourceProgram::Gaussian;
@@ -70,6 +73,10 @@ public:
 private:
     std::vector<std::unique_ptr<AtributoGeneric>> extras_;
 };
+
+/// The job's charge and multiplicity as whole numbers, from what either program printed (the
+/// `chargeMultiplicity` texts); none when the job printed none or they are not whole numbers.
+std::optional<std::pair<int, int>> chargeAndMultiplicity(const Estructura& job);
 
 /// Structures are never changed after their read, so rows, runs and dialogs share them.
 using EstructuraPtr = std::shared_ptr<const Estructura>;

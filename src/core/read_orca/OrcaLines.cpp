@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "read_orca/OrcaLines.h"
 
+#include "chem/Elements.h"
 #include "text/Utf8.h"
 
 #include <charconv>
@@ -192,6 +193,36 @@ void CoordinateLines::take(std::string_view line, OrcaJobLines& job) {
     }
     step_ = Step::Atoms;
     atoms_.push_back({*m, *x, *y, *z});
+}
+
+// --- AngstromCoordinateLines -----------------------------------------------------------------
+
+void AngstromCoordinateLines::take(std::string_view line, OrcaJobLines& job) {
+    if (startsWith(line, "CARTESIAN COORDINATES (ANGSTROEM)")) {
+        step_ = Step::Heading;
+        atoms_.clear();
+        return;
+    }
+    if (step_ == Step::Waiting) return;
+    const std::string_view text = trimmed(line);
+    if (step_ == Step::Heading && !text.empty() && text.front() == '-') return;
+    if (text.empty() && step_ == Step::Atoms) {
+        job.atoms = std::move(atoms_);
+        atoms_ = {};
+        step_ = Step::Waiting;
+        return;
+    }
+    const auto parts = words(text, 5);
+    std::optional<double> x, y, z;
+    if (parts.size() == 4)
+        x = wholeNumber(parts[1]), y = wholeNumber(parts[2]), z = wholeNumber(parts[3]);
+    if (!x || !y || !z || atoms_.size() >= kMaxAtoms) {  // cut, or not this block
+        atoms_.clear();
+        step_ = Step::Waiting;
+        return;
+    }
+    step_ = Step::Atoms;
+    atoms_.push_back({atomicNumberOf(parts[0]), *x, *y, *z});
 }
 
 // --- ThermochemistryLines ---------------------------------------------------------------------

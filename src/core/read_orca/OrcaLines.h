@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "chem/Atom.h"
 #include "read_log_gaussian/ThermoLines.h"
 #include "read_orca/OrcaGeometry.h"
 #include "read_orca/OrcaPrinted.h"
@@ -50,6 +51,7 @@ struct OrcaJobLines {
     std::size_t imaginaryModes = 0;  // of the last list
     std::optional<double> frequencyScale;
     std::vector<OrcaAtom> geometry;  // the last "CARTESIAN COORDINATES (A.U.)"
+    std::vector<Atom> atoms;         // the last complete "CARTESIAN COORDINATES (ANGSTROEM)"
     std::optional<OrcaThermoLines> thermo;
     bool compoundPreamble = false;  // "COMPOUND JOB MainJOB": the compound script, no job
 };
@@ -98,6 +100,20 @@ private:
     enum class Step { Waiting, Heading, Atoms };
     Step step_ = Step::Waiting;
     std::vector<OrcaAtom> atoms_;
+};
+
+// "CARTESIAN COORDINATES (ANGSTROEM)" ... "  C      0.564015    0.000000    0.000000"
+//                                          ^ symbol  ^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^ Angstrom
+// The rows end at a blank line; a block cut before it leaves the previous one.
+class AngstromCoordinateLines {
+public:
+    static constexpr std::size_t kMaxAtoms = 1000000;
+    void take(std::string_view line, OrcaJobLines& job);
+
+private:
+    enum class Step { Waiting, Heading, Atoms };
+    Step step_ = Step::Waiting;
+    std::vector<Atom> atoms_;
 };
 
 // "THERMOCHEMISTRY AT 298.15K" ... "G-E(el)  ...  0.14396165 Eh": the labelled lines between,

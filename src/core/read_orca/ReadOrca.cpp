@@ -96,6 +96,7 @@ struct JobRecognisers {
     FinalEnergyLine energy;
     FrequencyLines frequencies;
     CoordinateLines coordinates;
+    AngstromCoordinateLines angstromCoordinates;
     ThermochemistryLines thermochemistry;
 
     void take(std::string_view line, OrcaJobLines& job) {
@@ -104,6 +105,7 @@ struct JobRecognisers {
         energy.take(line, job);
         frequencies.take(line, job);
         coordinates.take(line, job);
+        angstromCoordinates.take(line, job);
         thermochemistry.take(line, job);
     }
 };
@@ -277,6 +279,11 @@ EstructuraPtr structure(const OrcaJobLines& job, const OrcaInputEcho& echo, cons
         e->energies.lines = job.finalEnergyLines;
     }
     fillFrequencies(job, *e);
+    if (!job.atoms.empty()) {
+        e->geometry.atoms = job.atoms;
+        e->geometry._Found = true;
+        e->geometry._Active = false;
+    }
     OrcaPrinted printed;
     if (job.thermo) {
         fillThermochemistry(job, *e);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -96,13 +97,21 @@ inline std::vector<std::unique_ptr<Estructura>> plainScan(const std::string& byt
 }
 
 /// Each job's text form with every recogniser's line number and whether it is active, the
-/// side recognisers' included.
+/// side recognisers' included, then the last geometry's atoms.
 inline std::string describe(const Estructura& job) {
     std::string out = job.text();
     for (const auto* recognisers : {&job.Atributos, &job.sideRecognisers})
         for (const AtributoGeneric* atributo : *recognisers)
             out += (atributo->_LineNum ? std::to_string(*atributo->_LineNum) : "-") +
                    (atributo->_Active ? "a " : "i ");
+    for (const Atom& atom : job.geometry.atoms) {
+        out += '\n' + std::to_string(atom.atomicNumber);
+        for (const double coordinate : {atom.x, atom.y, atom.z}) {
+            char buffer[32];
+            out += ' ';
+            out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, coordinate).ptr);
+        }
+    }
     return out;
 }
 

@@ -72,21 +72,16 @@ TEST(RealFiles, skippingLinesByTheirBytesChangesNothing) {
         "s1_ts1_freq.out",          "s1_ch3_freq.out",
         "s1_nh3_freq.out",          "scf_one_space_h_cbsqb3.log",
         "windows_build_b2plyp.log", "two_jobs_second_single_point.log",
+        "s4_ethene_cbsqb3.log",
     };
     for (const char* file : files) {
         SCOPED_TRACE(file);
         const auto expected = plainScan(slurp(dataPath(file)));
         const read_log_gaussian reader(dataPath(file));
         ASSERT_EQ(reader.Estructuras.size(), expected.size());
-        for (std::size_t job = 0; job < expected.size(); ++job) {
-            const auto& mine = reader.Estructuras[job]->Atributos;
-            const auto& plain = expected[job]->Atributos;
-            EXPECT_EQ(reader.Estructuras[job]->text(), expected[job]->text());
-            for (std::size_t i = 0; i < plain.size(); ++i) {
-                EXPECT_EQ(mine[i]->_LineNum, plain[i]->_LineNum) << "recogniser " << i;
-                EXPECT_EQ(mine[i]->_Active, plain[i]->_Active) << "recogniser " << i;
-            }
-        }
+        for (std::size_t job = 0; job < expected.size(); ++job)
+            EXPECT_EQ(testing::describe(*reader.Estructuras[job]),
+                      testing::describe(*expected[job]));
     }
 }
 

@@ -7,8 +7,10 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "chem/Elements.h"
 #include "read_log_gaussian/read_log_gaussian.h"
 #include "read_orca/OrcaPrinted.h"
 #include "read_orca/ReadJobs.h"
@@ -292,6 +294,80 @@ TEST(ReadOrca, takesChargeAndMultiplicityFromTheInputUnderMiniPrint) {
     EXPECT_EQ(jobs[0]->chargeMultiplicity.Multiplicity(), "1");
     EXPECT_EQ(*jobs[0]->scf.getValue(), "-663.663569902734");
     EXPECT_FALSE(jobs[0]->iSThermo.getValue());
+}
+
+TEST(ReadOrca, takesTheLastAngstromCoordinates) {
+    const struct {
+        const char* file;
+        const char* formula;
+        std::size_t atoms;
+        std::size_t index;
+        Atom printed;  // the row of atom `index` in the file's last block
+        std::pair<int, int> chargeMultiplicity;
+    } cases[] = {
+        {"orca4.2_co_linear.out", "CO", 2, 1, {8, -0.564015, 0.0, 0.0}, {0, 1}},
+        // Five blocks, the last after the optimisation converged.
+        {"orca5.0_optts_two_blocks_two_imaginary.out",
+         "C2H4O2",
+         8,
+         7,
+         {1, -0.884482, -0.886637, 1.179850},
+         {0, 1}},
+        {"orca4.1_miniprint_single_point.out",
+         "CH4O3S",
+         9,
+         5,
+         {16, 0.095420, -0.150572, 0.043754},
+         {0, 1}},
+        {"orca6.1_o2_triplet_linear.out", "O2", 2, 1, {8, 0.0, 0.0, 1.207665}, {0, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto jobs = readOrca(orcaFile(c.file));
+        ASSERT_EQ(jobs.size(), 1u);
+        const std::vector<Atom>& atoms = jobs[0]->geometry.atoms;
+        ASSERT_EQ(atoms.size(), c.atoms);
+        EXPECT_EQ(formulaText(elementCounts(atoms)), c.formula);
+        EXPECT_EQ(atoms[c.index].atomicNumber, c.printed.atomicNumber);
+        EXPECT_EQ(atoms[c.index].x, c.printed.x);
+        EXPECT_EQ(atoms[c.index].y, c.printed.y);
+        EXPECT_EQ(atoms[c.index].z, c.printed.z);
+        EXPECT_EQ(chargeAndMultiplicity(*jobs[0]), c.chargeMultiplicity);
+    }
+}
+
+TEST(ReadOrca, aCoordinateBlockCutShortLeavesThePreviousOne) {
+    const std::string heading =
+        "---------------------------------\n"
+        "CARTESIAN COORDINATES (ANGSTROEM)\n"
+        "---------------------------------\n";
+    const std::string water = heading +
+                              "  O      0.000000    0.000000    0.119262\n"
+                              "  H      0.000000    0.763239   -0.477047\n"
+                              "  H      0.000000   -0.763239   -0.477047\n"
+                              "\n";
+    const std::string ammoniaRows =
+        "  N      0.000000    0.000000    0.116489\n"
+        "  H      0.000000    0.939731   -0.271807\n";
+    const struct {
+        const char* name;
+        std::string after;
+        std::size_t atoms;
+    } cases[] = {
+        {"the file ends between rows", heading + ammoniaRows, 3},
+        {"the file ends inside a row", heading + ammoniaRows + "  H      0.813831   -0.46", 3},
+        {"a line that is no row ends the rows",
+         heading + ammoniaRows + "ORCA finished by error\n\n", 3},
+        {"a complete block", heading + ammoniaRows + "\n", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto jobs = readText(kBanner + water + c.after);
+        ASSERT_EQ(jobs.size(), 1u);
+        const std::vector<Atom>& atoms = jobs[0]->geometry.atoms;
+        ASSERT_EQ(atoms.size(), c.atoms);
+        EXPECT_EQ(atoms[0].atomicNumber, c.atoms == 3 ? 8 : 7);
+    }
 }
 
 // ORCA 4.1 and 4.2 print an atom's G as "inf": kept as printed, but never handed to the run.
