@@ -6,10 +6,12 @@
 #include <cmath>
 #include <sstream>
 
+#include "OptionWords.h"
 #include "RunJson.h"
 #include "RunOptions.h"
 #include "kinetics/Ejecucion.h"
 #include "kinetics/ScanInputs.h"
+#include "read_orca/ReadJobs.h"
 #include "text/NumberText.h"
 #include "text/TemperatureList.h"
 
@@ -48,19 +50,12 @@ std::string padded(const std::string& text, std::size_t width) {
     return text.size() >= width ? " " + text : std::string(width - text.size(), ' ') + text;
 }
 
-TunnellingModel tunnellingModel(const std::string& name) {
-    if (name == "eckart40") return TunnellingModel::Eckart40;
-    if (name == "wigner") return TunnellingModel::Wigner;
-    if (name == "none") return TunnellingModel::None;
-    return TunnellingModel::Eckart;
-}
-
 std::string tableText(const RateScan& scan, const ScanRequest& request) {
     const bool bimolecular = request[Role::React1] && request[Role::React2];
     const std::string kUnit = bimolecular ? "M-1 s-1" : "s-1";
     std::ostringstream out;
     out << "Energies in kcal/mol, dS_act in cal/(mol K), k_tst and k in " << kUnit << "; "
-        << (request.standardState == ScanStandardState::OneMolar ? "1 M" : "1 atm")
+        << optionLabel<ScanStandardState>(kStandardStateWords, request.standardState)
         << " standard state, tunnelling " << tunnellingModelName(request.tunnelling) << "\n\n";
     out << padded("T (K)", 9) << padded("dG_act", 10) << padded("dH_act", 10)
         << padded("dS_act", 10) << padded("dG_rxn", 10) << padded("dH_rxn", 10)
@@ -160,29 +155,30 @@ void addScanOptions(CLI::App& command, ScanOptions& o) {
         ->group(group);
     command.add_option("--degeneracy", o.degeneracy, "Reaction path degeneracy (default 1)")
         ->type_name("X")
-        ->check(CLI::PositiveNumber)
+        ->group(group);
+    addWordOption<TunnellingModel>(command, "--tunnelling", o.tunnelling, kTunnellingWords,
+                                   "eckart (default, exact), eckart40 (40 points), wigner or none")
+        ->group(group);
+    addWordOption<LowModeEntropy>(command, "--qrrho", o.qrrho, kEntropyWords,
+                                  "Low-mode entropy: harmonic (default), grimme or truhlar")
+        ->group(group);
+    addWordOption<LowModeEnthalpy>(command, "--qh-enthalpy", o.qhEnthalpy, kEnthalpyWords,
+                                   "Low-mode enthalpy: harmonic (default), head-gordon or truhlar")
         ->group(group);
     command
-        .add_option("--tunnelling", o.tunnelling,
-                    "eckart (default, exact), eckart40 (40 points), wigner or none")
-        ->type_name("MODEL")
-        ->check(CLI::IsMember({"eckart", "eckart40", "wigner", "none"}))
-        ->group(group);
-    command.add_option("--qrrho", o.qrrho, "Low modes: grimme or truhlar (default: harmonic)")
-        ->type_name("grimme|truhlar")
-        ->check(CLI::IsMember({"grimme", "truhlar"}))
-        ->group(group);
-    command.add_option("--cutoff", o.cutoffPerCm, "Low-mode cutoff in cm-1 (default 100)")
+        .add_option("--cutoff", o.cutoffPerCm,
+                    "Low-mode cutoff in cm-1 (default 100), compared with the scaled "
+                    "frequencies; to match a program that compares unscaled ones, give its "
+                    "cutoff divided by the scale factor")
         ->type_name("CM")
-        ->check(CLI::PositiveNumber)
+        ->check(positiveNumber())
         ->group(group);
     command.add_option("--scale", o.scale, "Frequency scale factor (default: each job's, else 1)")
         ->type_name("F")
-        ->check(CLI::PositiveNumber)
+        ->check(positiveNumber())
         ->group(group);
-    command.add_option("--standard-state", o.standardState, "1M (default) or 1atm")
-        ->type_name("1M|1atm")
-        ->check(CLI::IsMember({"1M", "1atm"}))
+    addWordOption<ScanStandardState>(command, "--standard-state", o.standardState,
+                                     kStandardStateWords, "1M (default) or 1atm")
         ->group(group);
     const std::string diffusion = "Diffusion";
     command
@@ -194,7 +190,7 @@ void addScanOptions(CLI::App& command, ScanOptions& o) {
         ->group(diffusion);
     command.add_option("--viscosity", o.viscosityPaS, "Viscosity in Pa s at every temperature")
         ->type_name("PA_S")
-        ->check(CLI::PositiveNumber)
+        ->check(positiveNumber())
         ->group(diffusion);
     command.add_option("--radius1", o.radius1, "React-1's radius in Angstrom")
         ->type_name("X")
@@ -224,14 +220,10 @@ void addScanOptions(CLI::App& command, ScanOptions& o) {
 CommandResult scanCommand(const ScanOptions& o, std::ostream& err) {
     ScanRequest request;
     request.degeneracy = o.degeneracy;
-    request.tunnelling = tunnellingModel(o.tunnelling);
-    request.standardState =
-        o.standardState == "1atm" ? ScanStandardState::OneAtm : ScanStandardState::OneMolar;
-    if (o.qrrho == "grimme") request.thermoOptions.entropy = LowModeEntropy::Grimme;
-    if (o.qrrho == "truhlar") {
-        request.thermoOptions.entropy = LowModeEntropy::Truhlar;
-        request.thermoOptions.enthalpy = LowModeEnthalpy::Truhlar;
-    }
+    request.tunnelling = o.tunnelling;
+    request.standardState = o.standardState;
+    request.thermoOptions.entropy = o.qrrho;
+    request.thermoOptions.enthalpy = o.qhEnthalpy;
     request.thermoOptions.cutoffPerCm = o.cutoffPerCm;
     if (o.scale) request.thermoOptions.frequencyScale = *o.scale;
     if (!o.temperatures.empty()) {
@@ -269,7 +261,7 @@ CommandResult scanCommand(const ScanOptions& o, std::ostream& err) {
             ScanSpeciesJob job = loadScanSpecies(source.path, source.job);
             if (!energy.empty()) {
                 const JobSource e = parseJobSource(energy);
-                job.energy = loadElectronicEnergy(e.path, e.job);
+                takeEnergyFrom(job, readJobs(e.path), e.path, e.job);
             }
             jobs[roleIndex(role)] = std::move(job);
         }
@@ -292,7 +284,8 @@ CommandResult scanCommand(const ScanOptions& o, std::ostream& err) {
         return {kExitFailure, {}, {}};
     }
 
-    RateScan scan = scanRates(request);
+    // An error among the step's checks stops the scan before anything is computed.
+    RateScan scan = hasErrors(notes) ? RateScan{} : scanRates(request);
     scan.findings.insert(scan.findings.begin(), notes.begin(), notes.end());
     // The scan knows roles, not files: each finding about a row names that row's file.
     nameFindingFiles(scan.findings, jobs);

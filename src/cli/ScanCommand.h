@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Commands.h"
+#include "kinetics/OptionVocabulary.h"
 #include "kinetics/RateScan.h"
 
 namespace CLI {
@@ -25,11 +26,12 @@ struct ScanOptions {
     std::array<std::string, 5> energies;  // FILE[:N] of the electronic energy; empty: none
     double degeneracy = 1.0;
     std::string temperatures;  // empty: the transition state's own temperature
-    std::string tunnelling = "eckart";
-    std::string qrrho;  // empty: harmonic
-    double cutoffPerCm = 100.0;
+    TunnellingModel tunnelling = TunnellingModel::Eckart;
+    LowModeEntropy qrrho = LowModeEntropy::Harmonic;
+    LowModeEnthalpy qhEnthalpy = LowModeEnthalpy::Harmonic;
+    double cutoffPerCm = kDefaultCutoffPerCm;
     std::optional<double> scale;
-    std::string standardState = "1M";
+    ScanStandardState standardState = ScanStandardState::OneMolar;
     std::optional<double> viscosityPaS;
     bool diffusion = false;
     std::string solvent;

@@ -6,9 +6,11 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "OptionWords.h"
 #include "RunJson.h"
 #include "RunOptions.h"
 #include "kinetics/ScanInputs.h"
+#include "kinetics/StepChecks.h"
 #include "read_orca/OrcaPrinted.h"
 #include "read_orca/ReadJobs.h"
 #include "text/NumberText.h"
@@ -33,7 +35,7 @@ LoadedJob loadThermoJob(const std::string& text) {
 
 struct Row {
     ThermoResult result;
-    double qhEnthalpyHartree = 0.0;  // Head-Gordon's
+    double qhEnthalpyHartree = 0.0;  // the low-mode enthalpy's
     double qhTsHartree = 0.0;
     double qhFreeEnergyHartree = 0.0;  // H - qh-TS
 };
@@ -47,9 +49,19 @@ std::string padded(const std::string& text, std::size_t width) {
 }
 
 std::string lowModesText(const ThermoOptionsLine& o) {
-    return std::string(o.qrrho == "truhlar" ? "Truhlar's raise to the cutoff"
-                                            : "Grimme's quasi-RRHO") +
-           " entropy, Head-Gordon's enthalpy, below " + numberText(o.cutoffPerCm) + " cm-1";
+    return std::string(optionLabel<LowModeEntropy>(kEntropyWords, o.qrrho)) + " entropy, " +
+           std::string(optionLabel<LowModeEnthalpy>(kEnthalpyWords, o.qhEnthalpy)) +
+           " enthalpy, below " + numberText(o.cutoffPerCm) + " cm-1";
+}
+
+// The checks a lone species takes (an unfinished job, a composite method, an energy job of
+// another molecule or geometry), on standard error; false when one is an error.
+bool reportFindings(const StepJob& species, std::ostream& err) {
+    std::vector<Finding> findings = checkJob(std::nullopt, Species{species.job, species.file, 0});
+    const auto energy = checkEnergyJob(std::nullopt, species);
+    findings.insert(findings.end(), energy.begin(), energy.end());
+    for (const Finding& f : findings) err << findingLine(f) << "\n";
+    return !hasErrors(findings);
 }
 
 }  // namespace
@@ -67,22 +79,29 @@ void addThermoOptions(CLI::App& command, ThermoOptionsLine& o) {
                          .add_option("--pressure", o.pressureAtm,
                                      "Ideal gas at this pressure in atm (default: the job's)")
                          ->type_name("ATM")
-                         ->check(CLI::PositiveNumber);
+                         ->check(positiveNumber());
+    const std::vector<std::string> states = optionNames<ScanStandardState>(kStandardStateWords);
     auto* state =
         command.add_option("--standard-state", o.standardState, "1atm or 1M (the gas at 1 mol/L)")
-            ->type_name("1atm|1M")
-            ->check(CLI::IsMember({"1atm", "1M"}));
+            ->type_name(namesTypeText(states))
+            ->check(oneOfNames(states));
     pressure->excludes(state);
-    command.add_option("--qrrho", o.qrrho, "The qh columns' entropy: grimme (default) or truhlar")
-        ->type_name("grimme|truhlar")
-        ->check(CLI::IsMember({"grimme", "truhlar"}));
-    command.add_option("--cutoff", o.cutoffPerCm, "Low-mode cutoff in cm-1 (default 100)")
+    addWordOption<LowModeEntropy>(command, "--qrrho", o.qrrho, kEntropyWords,
+                                  "The qh columns' entropy: harmonic, grimme (default) or truhlar");
+    addWordOption<LowModeEnthalpy>(command, "--qh-enthalpy", o.qhEnthalpy, kEnthalpyWords,
+                                   "The qh columns' enthalpy: harmonic, head-gordon (default) or "
+                                   "truhlar");
+    command
+        .add_option("--cutoff", o.cutoffPerCm,
+                    "Low-mode cutoff in cm-1 (default 100), compared with the scaled "
+                    "frequencies; to match a program that compares unscaled ones, give its "
+                    "cutoff divided by the scale factor")
         ->type_name("CM")
-        ->check(CLI::PositiveNumber);
+        ->check(positiveNumber());
     command
         .add_option("--scale", o.scale, "Frequency scale factor (default: the job's own, else 1)")
         ->type_name("F")
-        ->check(CLI::PositiveNumber);
+        ->check(positiveNumber());
     command
         .add_option("--energy", o.energy,
                     "Take the electronic energy from this job (FILE or FILE:N)")
@@ -104,7 +123,7 @@ CommandResult thermoCommand(const ThermoOptionsLine& o, std::ostream& err) {
     }
     LoadedJob loaded;
     JobThermo thermo;
-    std::optional<ChosenEnergy> energy;
+    StepJob species;
     try {
         loaded = loadThermoJob(o.file);
         thermo = jobThermo(*loaded.job);
@@ -112,28 +131,35 @@ CommandResult thermoCommand(const ThermoOptionsLine& o, std::ostream& err) {
         err << "error: " << o.file << ": " << e.what() << "\n";
         return {kExitFailure, {}, {}};
     }
+    species.job = loaded.job;
+    species.file = parseJobSource(o.file).path;
     if (!o.energy.empty()) {
         // The reader's and the energy's messages name the energy file themselves.
         try {
             const JobSource source = parseJobSource(o.energy);
-            energy = loadElectronicEnergy(source.path, source.job);
+            ScanSpeciesJob given{loaded.job, species.file, std::nullopt, nullptr, {}};
+            takeEnergyFrom(given, readJobs(source.path), source.path, source.job);
+            thermo.energy = *given.energy;
+            thermo.input.electronicEnergyHartree = given.energy->hartree;
+            species.energyJob = given.energyJob;
+            species.energyFile = given.energyFile;
         } catch (const std::exception& e) {
             err << "error: --energy: " << e.what() << "\n";
             return {kExitFailure, {}, {}};
         }
     }
+    if (!reportFindings(species, err)) return {kExitFailure, {}, {}};
     if (temperatures.empty()) temperatures = {thermo.conditions.temperatureK};
-    if (energy) {
-        thermo.energy = *energy;
-        thermo.input.electronicEnergyHartree = energy->hartree;
-    }
     ThermoConditions conditions = thermo.conditions;
     if (o.pressureAtm) conditions.pressureAtm = *o.pressureAtm;
-    if (o.standardState == "1atm") conditions.pressureAtm = 1.0;
-    if (o.standardState == "1M") conditions.standardState = StandardState::OneMolar;
+    if (const auto state = optionValue<ScanStandardState>(kStandardStateWords, o.standardState)) {
+        if (*state == ScanStandardState::OneAtm) conditions.pressureAtm = 1.0;
+        if (*state == ScanStandardState::OneMolar)
+            conditions.standardState = StandardState::OneMolar;
+    }
     ThermoOptions options;
-    options.entropy = o.qrrho == "truhlar" ? LowModeEntropy::Truhlar : LowModeEntropy::Grimme;
-    options.enthalpy = LowModeEnthalpy::HeadGordon;
+    options.entropy = o.qrrho;
+    options.enthalpy = o.qhEnthalpy;
     options.cutoffPerCm = o.cutoffPerCm;
     options.frequencyScale = o.scale.value_or(thermo.frequencyScale.value_or(1.0));
 

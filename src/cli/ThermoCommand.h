@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Commands.h"
+#include "kinetics/OptionVocabulary.h"
 
 namespace CLI {
 class App;
@@ -18,9 +19,10 @@ struct ThermoOptionsLine {
     std::string file;  // FILE or FILE:N
     std::string temperatures;
     std::optional<double> pressureAtm;
-    std::string standardState;  // "", "1atm" or "1M"
-    std::string qrrho = "grimme";
-    double cutoffPerCm = 100.0;
+    std::string standardState;                     // "", "1atm" or "1M"
+    LowModeEntropy qrrho = kThermoDefaultEntropy;  // the qh columns' entropy
+    LowModeEnthalpy qhEnthalpy = kThermoDefaultEnthalpy;
+    double cutoffPerCm = kDefaultCutoffPerCm;
     std::optional<double> scale;
     std::string energy;  // FILE[:N] or empty
     bool json = false;

@@ -207,9 +207,9 @@ TEST(CliUsage, valuesThatLookLikeOptions) {
         std::vector<std::string> options;
         const char* inReport;
     } cases[] = {
-        {{"--title=--cage"}, "Pathway: --cage\n"}, {{"--title=-x"}, "Pathway: -x\n"},
-        {{"--title", "-x"}, "Pathway: -x\n"},      {{"--degeneracy", "-1"}, "Pathway: Title\n"},
-        {{"--degeneracy=-1"}, "Pathway: Title\n"},
+        {{"--title=--cage"}, "Pathway: --cage\n"},
+        {{"--title=-x"}, "Pathway: -x\n"},
+        {{"--title", "-x"}, "Pathway: -x\n"},
     };
     auto untitled = s1Args();
     untitled.erase(untitled.begin() + 1, untitled.begin() + 3);  // --title "CH4 + NH2"
@@ -219,10 +219,16 @@ TEST(CliUsage, valuesThatLookLikeOptions) {
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_NE(result.out.find(c.inReport), std::string::npos) << result.out;
     }
-    auto negative = runCli(with(s1Args(), {"--degeneracy", "-1", "--json"}));
-    ASSERT_EQ(negative.status, 0) << negative.err;
-    EXPECT_DOUBLE_EQ(nlohmann::json::parse(negative.out)["inputs"]["degeneracy"].get<double>(),
-                     -1.0);
+    // -1 reaches the run as a number, which refuses it: a negative count of paths would print a
+    // negative rate constant.
+    for (const std::vector<std::string> negative :
+         {std::vector<std::string>{"--degeneracy", "-1"}, {"--degeneracy=-1"}}) {
+        const auto result = runCli(with(untitled, negative));
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find("degeneracy is -1.0:"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("[degeneracy]"), std::string::npos) << result.err;
+    }
 }
 
 TEST(CliRun, printsTheReportBlockOfTheRun) {

@@ -98,7 +98,11 @@ TEST(CliThermo, reproducesGaussiansPrintedSumsForEachKindOfJob) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         const auto result = runCli({"thermo", dataFile(c.file), "--json"});
-        EXPECT_EQ(result.err, "");
+        // The CBS-QB3 job is said to be one: its sums are its B3LYP step's.
+        const bool composite = std::string(c.file).find("cbsqb3") != std::string::npos;
+        EXPECT_EQ(result.err.find("[composite-method]") != std::string::npos, composite)
+            << result.err;
+        if (!composite) EXPECT_EQ(result.err, "");
         const Json all = jsonOf(result);
         ASSERT_TRUE(all.is_array());
         ASSERT_EQ(all.size(), 1u);

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "CK/tst.h"
+#include "kinetics/StepChecks.h"
 #include "numeric/Checked.h"
 #include "text/NumberText.h"
 
@@ -103,39 +104,10 @@ void minimumFrequencies(Role role, const Species& species, std::vector<Finding>&
                               "right row."));
 }
 
-// The route's method and basis, lower case ("b3lyp", "6-31g(d)"); a composite method has no
-// basis. Empty method when the route names none.
-struct Level {
-    std::string method;
-    std::string basis;
-};
-
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
-}
-
-std::vector<std::string> routeWords(const Estructura& s) {
-    std::vector<std::string> words;
-    std::string word;
-    for (char c : lower(s.route.getValue()) + " ") {
-        if (std::isspace(static_cast<unsigned char>(c))) {
-            if (!word.empty()) words.push_back(word);
-            word.clear();
-        } else {
-            word += c;
-        }
-    }
-    // "#", "#p", "#n", "#t" lead the route; "#b3lyp/..." carries its method on.
-    if (!words.empty() && words.front().front() == '#') {
-        std::string rest = words.front().substr(1);
-        if (rest == "p" || rest == "n" || rest == "t" || rest.empty())
-            words.erase(words.begin());
-        else
-            words.front() = rest;
-    }
-    return words;
 }
 
 const std::vector<std::string>& compositeMethods() {
@@ -146,47 +118,7 @@ const std::vector<std::string>& compositeMethods() {
     return names;
 }
 
-std::string compositeMethod(const Estructura& s) {
-    for (const std::string& word : routeWords(s))
-        for (const std::string& name : compositeMethods())
-            if (word == name) return name;
-    return {};
-}
-
-Level levelOfTheory(const Estructura& s) {
-    for (const std::string& word : routeWords(s)) {
-        const auto slash = word.find('/');
-        // "iop(7/33=1)" and "scrf=(...)" hold a slash too; a method/basis word holds no "="
-        // and no bracket before its slash.
-        if (slash == std::string::npos || slash == 0 || word.find('=') != std::string::npos ||
-            word.substr(0, slash).find('(') != std::string::npos)
-            continue;
-        return {word.substr(0, slash), word.substr(slash + 1)};
-    }
-    const std::string composite = compositeMethod(s);
-    return {composite, {}};
-}
-
-// Open and closed shells of one method: "ub3lyp", "rob3lyp" and "b3lyp" are one method.
-std::vector<std::string> methodForms(const std::string& method) {
-    std::vector<std::string> forms = {method};
-    if (method.rfind("ro", 0) == 0) forms.push_back(method.substr(2));
-    if (method.rfind('u', 0) == 0 || method.rfind('r', 0) == 0) forms.push_back(method.substr(1));
-    return forms;
-}
-
-bool sameMethod(const std::string& a, const std::string& b) {
-    for (const auto& x : methodForms(a))
-        for (const auto& y : methodForms(b))
-            if (x == y) return true;
-    return false;
-}
-
-std::string levelText(const Level& level) {
-    return level.basis.empty() ? level.method : level.method + "/" + level.basis;
-}
-
-void jobEnd(Role role, const Species& species, std::vector<Finding>& out) {
+void jobEnd(std::optional<Role> role, const Species& species, std::vector<Finding>& out) {
     if (species.structure->normalTerm.getValue()) return;
     if (species.structure->program == SourceProgram::Orca) {
         out.push_back(finding(Severity::Warning, "abnormal-termination", role, &species,
@@ -203,7 +135,7 @@ void jobEnd(Role role, const Species& species, std::vector<Finding>& out) {
                               "final. Check the end of the file."));
 }
 
-void composite(Role role, const Species& species, std::vector<Finding>& out) {
+void composite(std::optional<Role> role, const Species& species, std::vector<Finding>& out) {
     std::string method = compositeMethod(*species.structure);
     if (method.empty()) return;
     std::transform(method.begin(), method.end(), method.begin(),
@@ -257,44 +189,6 @@ void products(const RunRequest& request, std::vector<Finding>& out) {
     }
 }
 
-// Gaussian and ORCA species in one step: allowed, but their conventions differ (ORCA's G takes
-// a quasi-RRHO entropy, Gaussian's the harmonic one).
-void programs(const RunRequest& request, std::vector<Finding>& out) {
-    std::array<EstructuraPtr, 5> jobs;
-    for (Role role : kRoles) jobs[roleIndex(role)] = request.structure(role);
-    const std::vector<std::string> seen = mixedPrograms(jobs);
-    if (seen.empty()) return;
-    out.push_back(finding(Severity::Warning, "mixed-programs", std::nullopt, nullptr,
-                          "the species come from different programs (" + joined(seen) +
-                              "): ORCA's free energy takes a quasi-RRHO vibrational entropy "
-                              "and Gaussian's the harmonic one, so the differences mix two "
-                              "conventions. Compute every species with one program."));
-}
-
-void levels(const RunRequest& request, std::vector<Finding>& out) {
-    std::vector<std::pair<Role, Level>> found;
-    for (Role role : kRoles) {
-        const auto s = request.structure(role);
-        if (!s) continue;
-        Level level = levelOfTheory(*s);
-        if (!level.method.empty()) found.emplace_back(role, std::move(level));
-    }
-    bool differ = false;
-    for (const auto& [role, level] : found)
-        differ = differ || !sameMethod(level.method, found.front().second.method) ||
-                 level.basis != found.front().second.basis;
-    if (!differ) return;
-    std::vector<std::string> seen;
-    seen.reserve(found.size());
-    for (const auto& [role, level] : found)
-        seen.push_back(std::string(roleLabel(role)) + " " + levelText(level));
-    out.push_back(finding(Severity::Warning, "level-of-theory", std::nullopt, nullptr,
-                          "the species were computed at different levels of theory (" +
-                              joined(seen) +
-                              "): their energies do not cancel in the "
-                              "differences. Recompute them at one level."));
-}
-
 void solvent(const RunRequest& request, std::vector<Finding>& out) {
     if (!request.settings.diffusion) return;
     if (!std::isnan(solventViscosity(request.settings.solvent))) return;
@@ -319,6 +213,35 @@ std::string nonFiniteCause(const RunRequest& request, const Ejecucion& run) {
 }
 
 }  // namespace
+
+std::vector<std::string> routeWords(const Estructura& s) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : lower(s.route.getValue()) + " ") {
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    // "#", "#p", "#n", "#t" lead the route; "#b3lyp/..." carries its method on.
+    if (!words.empty() && words.front().front() == '#') {
+        std::string rest = words.front().substr(1);
+        if (rest == "p" || rest == "n" || rest == "t" || rest.empty())
+            words.erase(words.begin());
+        else
+            words.front() = rest;
+    }
+    return words;
+}
+
+std::string compositeMethod(const Estructura& s) {
+    for (const std::string& word : routeWords(s))
+        for (const std::string& name : compositeMethods())
+            if (word == name) return name;
+    return {};
+}
 
 std::string_view severityName(Severity severity) {
     return severity == Severity::Error ? "error" : "warning";
@@ -356,6 +279,14 @@ std::vector<std::string> mixedPrograms(const std::array<EstructuraPtr, 5>& jobs)
     return seen;
 }
 
+std::vector<Finding> checkJob(std::optional<Role> role, const Species& species) {
+    std::vector<Finding> out;
+    if (!species.structure) return out;
+    jobEnd(role, species, out);
+    composite(role, species, out);
+    return out;
+}
+
 std::vector<Finding> checkSpecies(Role role, const Species& species) {
     std::vector<Finding> out;
     if (!species.structure) return out;
@@ -364,8 +295,8 @@ std::vector<Finding> checkSpecies(Role role, const Species& species) {
         transitionStateFrequencies(species, out);
     else
         minimumFrequencies(role, species, out);
-    jobEnd(role, species, out);
-    composite(role, species, out);
+    auto job = checkJob(role, species);
+    out.insert(out.end(), job.begin(), job.end());
     return out;
 }
 
@@ -377,16 +308,16 @@ std::vector<Finding> checkRequest(const RunRequest& request) {
                               "no transition state is loaded: a run needs one. Load "
                               "the transition state's frequency job in its row."));
     }
-    for (Role role : kRoles) {
-        if (!request[role]) continue;
-        auto found = checkSpecies(role, *request[role]);
-        out.insert(out.end(), found.begin(), found.end());
-    }
+    const StepJobs jobs = stepJobs(request);
+    const auto each = checkEachSpecies(jobs);
+    out.insert(out.end(), each.begin(), each.end());
     products(request, out);
-    programs(request, out);
     temperatures(request, out);
-    levels(request, out);
+    const auto together = checkSpeciesTogether(jobs, CheckPath::ClassicRun);
+    out.insert(out.end(), together.begin(), together.end());
     solvent(request, out);
+    const auto degeneracy = checkDegeneracy(request.settings.degeneracy, CheckPath::ClassicRun);
+    out.insert(out.end(), degeneracy.begin(), degeneracy.end());
     return out;
 }
 

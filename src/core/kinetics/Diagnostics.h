@@ -36,12 +36,20 @@ bool hasWarnings(const std::vector<Finding>& findings);
 /// when Gaussian and ORCA both wrote some of the jobs; empty when one program wrote them all.
 std::vector<std::string> mixedPrograms(const std::array<EstructuraPtr, 5>& jobs);
 
+/// The route's words, lower case, without the leading "#", "#p", "#n" or "#t".
+std::vector<std::string> routeWords(const Estructura& job);
+/// The composite method the route names ("cbs-qb3", "g4" ...), lower case; empty for none.
+std::string compositeMethod(const Estructura& job);
+
+/// What a job shows whatever its role: an unfinished job, a composite method's low-level lines.
+std::vector<Finding> checkJob(std::optional<Role> role, const Species& species);
+
 /// What one structure shows on its own, in the role it is loaded for: missing values, the count
 /// of imaginary frequencies, an unfinished job, a composite method's low-level lines.
 std::vector<Finding> checkSpecies(Role role, const Species& species);
 
-/// Every input finding of a run request: each species, then what the species say together
-/// (temperatures, levels of theory, products) and the options (solvent).
+/// Every input finding of a run request: each species, the products and temperatures the run
+/// takes, what the species say together (checkStep) and the options (solvent, degeneracy).
 std::vector<Finding> checkRequest(const RunRequest& request);
 
 /// The results of a run that completed: any that is not a finite number, with its cause.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "kinetics/StepChecks.h"
 #include "kinetics/Viscosity.h"
 #include "numeric/Codata2018.h"
 #include "text/NumberText.h"
@@ -127,6 +128,8 @@ std::vector<Finding> checkScanInputs(const ScanRequest& request) {
         findings.push_back(error("no-reactant", Role::React1,
                                  "No reactant: load React-1 (and React-2 for a bimolecular "
                                  "step)."));
+    const auto degeneracy = checkDegeneracy(request.degeneracy, CheckPath::Computation);
+    findings.insert(findings.end(), degeneracy.begin(), degeneracy.end());
     if (request.diffusion && !request.diffusion->viscosityPaS &&
         std::isnan(solventViscosity(request.diffusion->solvent)))
         findings.push_back(error("unknown-solvent", std::nullopt,
@@ -183,8 +186,9 @@ Finding tunnellingFinding(const ScanRequest& request, const std::string& failure
     if (eckart && failure.starts_with("The Eckart barrier cannot be built"))
         return warning("eckart-barrier", Role::TransitionState,
                        failure +
-                           " Kappa, k and the fits are left out; choose the tunnelling model "
-                           "wigner or none for this step.");
+                           " Kappa, k and the fits are left out. Check that the transition "
+                           "state and the products belong to these reactants; if they do, "
+                           "choose the tunnelling model wigner or none for this step.");
     return warning("tunnelling-failed", Role::TransitionState,
                    failure + " Kappa, k and the fits are left out.");
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "kinetics/StepChecks.h"
 #include "read_orca/ReadJobs.h"
 
 namespace kinetra {
@@ -37,28 +38,21 @@ std::vector<Finding> fillScanSpecies(ScanRequest& request, const ScanSpeciesJobs
         }
         request[role] = std::move(thermo.input);
     }
-    // The frequency jobs' programs; an energy job from another program is the usual case.
-    std::array<EstructuraPtr, 5> jobs;
+    // The same checks as every other path; errors among them stop the scan.
+    StepJobs step;
     for (Role role : kRoles)
-        if (const auto& given = species[roleIndex(role)]) jobs[roleIndex(role)] = given->job;
-    std::string programs;
-    for (const std::string& seen : mixedPrograms(jobs))
-        programs += (programs.empty() ? "" : ", ") + seen;
-    if (!programs.empty())
-        notes.push_back({Severity::Warning,
-                         "mixed-programs",
-                         std::nullopt,
-                         {},
-                         "the species come from different programs (" + programs +
-                             "): their low-mode conventions may differ. Compute every "
-                             "species' frequencies with one program."});
+        if (const auto& given = species[roleIndex(role)])
+            step[roleIndex(role)] =
+                StepJob{given->job, given->file, given->energyJob, given->energyFile};
+    auto checked = checkStep(step, CheckPath::Computation);
+    notes.insert(notes.begin(), checked.begin(), checked.end());
     return notes;
 }
 
 ScanSpeciesJob loadScanSpecies(const std::string& file, std::optional<std::size_t> job) {
     const std::vector<EstructuraPtr> jobs = readJobs(file);
     const std::size_t index = thermoJob(jobs, file, job);
-    return {jobs[index], file, std::nullopt};
+    return {jobs[index], file, std::nullopt, nullptr, {}};
 }
 
 ChosenEnergy electronicEnergyOf(const std::vector<EstructuraPtr>& jobs, const std::string& file,
@@ -67,6 +61,13 @@ ChosenEnergy electronicEnergyOf(const std::vector<EstructuraPtr>& jobs, const st
     const auto energy = jobElectronicEnergy(*chosen.structure);
     if (!energy) throw ThermoError(file + ": the job printed no electronic energy");
     return {file + ": " + energy->source, energy->hartree};
+}
+
+void takeEnergyFrom(ScanSpeciesJob& species, const std::vector<EstructuraPtr>& jobs,
+                    const std::string& file, std::optional<std::size_t> job) {
+    species.energy = electronicEnergyOf(jobs, file, job);
+    species.energyJob = chooseSpecies(jobs, file, job).structure;
+    species.energyFile = file;
 }
 
 ChosenEnergy loadElectronicEnergy(const std::string& file, std::optional<std::size_t> job) {

@@ -20,13 +20,16 @@ struct ScanSpeciesJob {
     EstructuraPtr job;
     std::string file;  // as the user gave it, for messages
     std::optional<ChosenEnergy> energy;
+    EstructuraPtr energyJob;  // the job `energy` came from, checked against `job`
+    std::string energyFile;
 };
 
 using ScanSpeciesJobs = std::array<std::optional<ScanSpeciesJob>, 5>;  // by roleIndex
 
 /// Fills the request's species and imaginary frequency from the jobs (the largest negative
-/// frequency of the transition state; NaN when it has none). Returns what was said about the
-/// reading (modes left out, stars recovered), as warnings naming the role. Throws ThermoError
+/// frequency of the transition state; NaN when it has none). Returns the step's checks
+/// (checkStep: errors among them mean the scan must not be computed), then what was said about
+/// the reading (modes left out, stars recovered) as warnings naming the role. Throws ThermoError
 /// naming the role and file when a job has no usable thermochemistry block.
 std::vector<Finding> fillScanSpecies(ScanRequest& request, const ScanSpeciesJobs& species);
 
@@ -39,6 +42,11 @@ ScanSpeciesJob loadScanSpecies(const std::string& file, std::optional<std::size_
 /// job printed none, JobNotFound when there is no job N.
 ChosenEnergy electronicEnergyOf(const std::vector<EstructuraPtr>& jobs, const std::string& file,
                                 std::optional<std::size_t> job);
+
+/// Gives `species` the electronic energy of job N of `jobs` (read from `file`), as
+/// electronicEnergyOf chooses it, with the job it came from.
+void takeEnergyFrom(ScanSpeciesJob& species, const std::vector<EstructuraPtr>& jobs,
+                    const std::string& file, std::optional<std::size_t> job);
 
 /// electronicEnergyOf the jobs of FILE, read here; ReadError passes out.
 ChosenEnergy loadElectronicEnergy(const std::string& file, std::optional<std::size_t> job);

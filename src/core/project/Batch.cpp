@@ -172,10 +172,10 @@ void runClassic(StepContext& c, const ProjectStep& step, StepResult& result,
     if (observer) observer(result, result.ok() ? outcome.run.get() : nullptr);
 }
 
-std::optional<ChosenEnergy> energyOf(StepContext& c, const ProjectSpecies& s) {
-    if (!s.energyFile) return std::nullopt;
+void takeEnergy(StepContext& c, const ProjectSpecies& s, ScanSpeciesJob& species) {
+    if (!s.energyFile) return;
     const std::string file = s.energyFile->string();
-    return electronicEnergyOf(*c.cache.get(file, c.timing.readSeconds), file, s.energyJob);
+    takeEnergyFrom(species, *c.cache.get(file, c.timing.readSeconds), file, s.energyJob);
 }
 
 void runScan(StepContext& c, const ProjectStep& step, StepResult& result,
@@ -188,8 +188,10 @@ void runScan(StepContext& c, const ProjectStep& step, StepResult& result,
         if (s == nullptr) continue;
         const std::string file = s->file.string();
         const JobsPtr held = c.cache.get(file, c.timing.readSeconds);
-        jobs[roleIndex(role)] =
-            ScanSpeciesJob{(*held)[thermoJob(*held, file, s->job)], file, energyOf(c, *s)};
+        ScanSpeciesJob& given = jobs[roleIndex(role)].emplace();
+        given.job = (*held)[thermoJob(*held, file, s->job)];
+        given.file = file;
+        takeEnergy(c, *s, given);
     }
     ScanRequest request;
     std::vector<Finding> notes = fillScanSpecies(request, jobs);
@@ -206,7 +208,7 @@ void runScan(StepContext& c, const ProjectStep& step, StepResult& result,
         request.diffusion =
             ScanDiffusion{settings.run.solvent, settings.viscosityPaS, settings.run.radius1,
                           settings.run.radius2, settings.run.distance};
-    RateScan scan = scanRates(request);
+    RateScan scan = hasErrors(notes) ? RateScan{} : scanRates(request);
     // As `scan` lists them: the reading's notes first, each finding about a row with its file.
     scan.findings.insert(scan.findings.begin(), notes.begin(), notes.end());
     nameFindingFiles(scan.findings, jobs);

@@ -34,7 +34,9 @@ std::vector<double> temperatureRange(double from, double to, double step) {
     requirePositive(from, "the first temperature");
     if (!(step > 0.0)) throw TemperatureListError("the step must be above 0 K");
     if (!(to >= from)) throw TemperatureListError("the range must end at or above its start");
-    const double count = std::floor((to - from) / step * (1.0 + 1e-12) + 1e-9) + 1.0;
+    // The end is kept when rounding leaves it a hair past `to` (200:2000:100, 0.1 steps), and
+    // only then: a relative 1e-12 is far above a double's rounding and far below a typed digit.
+    const double count = std::floor((to - from) / step * (1.0 + 1e-12)) + 1.0;
     if (count > double(kMaxTemperatures))
         throw TemperatureListError("the range holds more than 100000 temperatures");
     std::vector<double> values;

@@ -5,10 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iomanip>
-#include <sstream>
 
 #include "../read_log_gaussian/ReaderTestSupport.h"
+#include "JobLines.h"
 #include "kinetics/Diagnostics.h"
 #include "report/RunText.h"
 
@@ -17,40 +16,8 @@ namespace {
 
 using testing::dataPath;
 
-// One job as Gaussian prints it, cut to the lines the findings read.
-struct JobLines {
-    std::string route = "#P freq b3lyp/6-31g(d)";
-    int imaginaryCount = 0;
-    double firstFrequency = 350.0;
-    double temperature = 298.15;
-    double zpe = -40.0;
-    bool thermochemistry = true;
-    bool normalEnd = true;
-};
-
-std::string jobText(const JobLines& j) {
-    std::ostringstream out;
-    out << std::setprecision(12) << " Initial command:\n ------------------\n " << j.route
-        << "\n ------------------\n";
-    if (j.imaginaryCount > 0)
-        out << " ******    " << j.imaginaryCount
-            << " imaginary frequencies (negative Signs) ******\n";
-    out << " Frequencies --  " << j.firstFrequency << "   1200.0   1300.0\n";
-    if (j.thermochemistry) {
-        out << " - Thermochemistry -\n Temperature   " << j.temperature
-            << " Kelvin.  Pressure   1.00000 Atm.\n"
-            << " Sum of electronic and zero-point Energies=   " << j.zpe << "\n"
-            << " Sum of electronic and thermal Enthalpies=    " << j.zpe + 0.004 << "\n"
-            << " Sum of electronic and thermal Free Energies= " << j.zpe - 0.02 << "\n";
-    }
-    if (j.normalEnd) out << " Normal termination of Gaussian 16 at Mon Jan  1 00:00:00 2024.\n";
-    return out.str();
-}
-
-Species job(const JobLines& lines, const std::string& file = "job.log") {
-    const auto reader = testing::readBytes(jobText(lines), file);
-    return {reader.Estructuras.back(), file, 0};
-}
+using testing::job;
+using testing::JobLines;
 
 Species realFile(const std::string& name) { return loadSpecies(dataPath(name)); }
 
