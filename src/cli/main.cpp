@@ -117,19 +117,25 @@ CommandLine::CommandLine() {
     thermo->footer(
         "Rigid rotor and harmonic oscillator from the frequencies, mass, rotation and symmetry\n"
         "the job printed, as Gaussian computes them (constants CODATA 2018); the qh columns\n"
-        "treat the modes below the cutoff as --qrrho says. Without :N the file's only job, or\n"
-        "its last job with a thermochemistry block. Energies in hartree, T.S included.\n" +
+        "treat the modes below the cutoff as --qrrho (entropy) and --qh-enthalpy say. Without\n"
+        "a scale the job's own. Without :N the file's only job, or its last job with a\n"
+        "thermochemistry block. Energies in hartree, T.S included. With --energy the job of\n"
+        "the energy is checked against the frequency job (formula, charge, multiplicity,\n"
+        "geometry); findings go to standard error as `run` writes them.\n" +
         std::string(kExitStatusText));
 
     scan = app.add_subcommand("scan", "Compute k(T) over temperatures, with Arrhenius fits");
     addScanOptions(*scan, scanOptions);
     scan->footer(
         "At each temperature the species' own thermochemistry (rigid rotor, harmonic or with\n"
-        "--qrrho, CODATA 2018) gives the activation and reaction energies, the tunnelling\n"
-        "model kappa and transition-state theory k_tst; k = kappa k_tst, limited by diffusion\n"
-        "with --diffusion. Both Arrhenius forms are fitted to ln k. Without :N a file gives\n"
-        "its only job, or its last job with a thermochemistry block. Findings go to standard\n"
-        "error as `run` writes them; a model that cannot be applied leaves kappa and k empty.\n" +
+        "--qrrho and --qh-enthalpy, CODATA 2018) gives the activation and reaction energies,\n"
+        "the tunnelling model kappa and transition-state theory k_tst; k = kappa k_tst, limited\n"
+        "by diffusion with --diffusion. Both Arrhenius forms are fitted to ln k. Without :N a\n"
+        "file gives its only job, or its last job with a thermochemistry block. The species are\n"
+        "checked as `run` checks them, and the step's balance of atoms, charges and spin, and\n"
+        "each energy job against its frequency job; an error finding stops the scan. Findings\n"
+        "go to standard error as `run` writes them; a model that cannot be applied leaves\n"
+        "kappa and k empty.\n" +
         std::string(kExitStatusText));
 
     batch = app.add_subcommand("batch", "Run every step of a project file, on all cores");
