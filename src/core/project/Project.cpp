@@ -267,6 +267,11 @@ std::optional<fs::path> Checker::existingFile(const toml::table& table, std::str
     return path;
 }
 
+bool writtenAbsolute(const toml::table& table, std::string_view key) {
+    const auto* text = table.get_as<std::string>(key);
+    return text != nullptr && fs::path(text->get()).is_absolute();
+}
+
 std::optional<std::vector<double>> temperatureList(Checker& check, const toml::array& list) {
     if (list.empty()) {
         check.problem(list.source(), "'temperatures' is empty; give at least one or leave it out");
@@ -378,6 +383,8 @@ ProjectSpecies readSpecies(Checker& check, std::string name, const toml::node& n
     if (const auto file = check.existingFile(*table, "file")) s.file = *file;
     s.job = check.count(*table, "job");
     s.energyFile = check.existingFile(*table, "energy");
+    s.fileAbsolute = writtenAbsolute(*table, "file");
+    s.energyFileAbsolute = writtenAbsolute(*table, "energy");
     s.energyJob = check.count(*table, "energy_job");
     if (table->contains("energy_job") && !table->contains("energy"))
         check.problem(table->get("energy_job")->source(),
@@ -525,7 +532,8 @@ std::string tomlNumber(double value) {
     return text;
 }
 
-std::string tomlPath(const fs::path& path, const fs::path& folder) {
+std::string tomlPath(const fs::path& path, const fs::path& folder, bool absolute) {
+    if (absolute) return tomlString(path.generic_string());
     const fs::path relative = path.lexically_relative(folder);
     return tomlString((relative.empty() ? path : relative).generic_string());
 }
@@ -662,9 +670,10 @@ std::string writeProject(const Project& project, const std::string& projectPath)
     }
     for (const auto& s : project.species) {
         out << (out.tellp() > 0 ? "\n" : "") << "[species." << tomlKey(s.name) << "]\n";
-        out << "file = " << tomlPath(s.file, folder) << "\n";
+        out << "file = " << tomlPath(s.file, folder, s.fileAbsolute) << "\n";
         if (s.job) out << "job = " << *s.job << "\n";
-        if (s.energyFile) out << "energy = " << tomlPath(*s.energyFile, folder) << "\n";
+        if (s.energyFile)
+            out << "energy = " << tomlPath(*s.energyFile, folder, s.energyFileAbsolute) << "\n";
         if (s.energyJob) out << "energy_job = " << *s.energyJob << "\n";
     }
     for (const auto& step : project.steps) {

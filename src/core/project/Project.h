@@ -37,6 +37,9 @@ struct ProjectSpecies {
     std::optional<std::size_t> job;  // counted from 0; absent: the command's own rule
     std::optional<std::filesystem::path> energyFile;  // resolved as `file`
     std::optional<std::size_t> energyJob;             // only with energyFile
+    /// The file wrote the path absolute: writeProject writes it so again instead of relative.
+    bool fileAbsolute = false;
+    bool energyFileAbsolute = false;
 
     bool operator==(const ProjectSpecies&) const = default;
 };
@@ -109,7 +112,8 @@ Project readProject(const std::string& path);
 Project parseProject(std::string_view text, const std::string& path);
 
 /// The project as TOML text for a file at `projectPath`, paths relative to its folder where
-/// they can be; parseProject of the text at that path gives the project back.
+/// they can be (those a species marks absolute as they are); parseProject of the text at that
+/// path gives the project back.
 std::string writeProject(const Project& project, const std::string& projectPath);
 
 }  // namespace kinetra
