@@ -13,10 +13,12 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <cmath>
+#include <span>
 #include <string>
 
 #include "Guarded.h"
@@ -24,6 +26,7 @@
 #include "MessageLine.h"
 #include "Theme.h"
 #include "io/AtomicFile.h"
+#include "kinetics/OptionVocabulary.h"
 #include "kinetics/ScanInputs.h"
 #include "text/BoxNumber.h"
 #include "text/NumberText.h"
@@ -37,24 +40,6 @@ const char* const kCsvFilter = "CSV table (*.csv)";
 const char* const kPngFilter = "PNG image, 300 dpi (*.png)";
 const char* const kSvgFilter = "SVG image (*.svg)";
 const QString kNone = QStringLiteral("—");
-
-const struct {
-    const char* name;
-    TunnellingModel model;
-} kTunnelling[] = {{"Eckart (exact)", TunnellingModel::Eckart},
-                   {"Eckart, 40 points", TunnellingModel::Eckart40},
-                   {"Wigner", TunnellingModel::Wigner},
-                   {"None", TunnellingModel::None}};
-
-// Grimme's entropy goes with Head-Gordon's enthalpy, as the thermo command pairs them; Truhlar's
-// raise to the cutoff acts on both.
-const struct {
-    const char* name;
-    LowModeEntropy entropy;
-    LowModeEnthalpy enthalpy;
-} kLowModes[] = {{"Harmonic", LowModeEntropy::Harmonic, LowModeEnthalpy::Harmonic},
-                 {"Grimme quasi-RRHO", LowModeEntropy::Grimme, LowModeEnthalpy::HeadGordon},
-                 {"Truhlar", LowModeEntropy::Truhlar, LowModeEnthalpy::Truhlar}};
 
 enum class Shown { AsGiven, TwoDecimals, Kappa, Scientific };
 
@@ -149,6 +134,59 @@ Control* themed(Control* control) {
     return control;
 }
 
+template <class E>
+QComboBox* wordChooser(QWidget* parent, std::span<const OptionWord<E>> words) {
+    auto* chooser = themed(new QComboBox(parent));
+    for (const auto& word : words)
+        chooser->addItem(QString::fromUtf8(word.label.data(), qsizetype(word.label.size())));
+    return chooser;
+}
+
+template <class E>
+void choose(QComboBox* chooser, std::span<const OptionWord<E>> words, E value) {
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (words[i].value == value) chooser->setCurrentIndex(static_cast<int>(i));
+}
+
+template <class E>
+E chosen(const QComboBox* chooser, std::span<const OptionWord<E>> words) {
+    return words[static_cast<std::size_t>(chooser->currentIndex())].value;
+}
+
+// A number as typed: "300", "298.15".
+std::string plainNumber(double value) {
+    std::string text = numberText(value);
+    if (text.size() > 2 && text.ends_with(".0")) text.resize(text.size() - 2);
+    return text;
+}
+
+// The temperatures box's text for a list: FROM:TO:STEP when that reads back to the same list,
+// else the list.
+QString temperaturesText(const std::vector<double>& values) {
+    if (values.size() >= 3) {
+        const std::string range = plainNumber(values.front()) + ":" + plainNumber(values.back()) +
+                                  ":" + plainNumber(values[1] - values[0]);
+        try {
+            if (parseTemperatures(range) == values) return qText(range);
+        } catch (const TemperatureListError&) {
+        }
+    }
+    QStringList list;
+    for (const double t : values) list << qText(plainNumber(t));
+    return list.join(u',');
+}
+
+// The cutoff in its shortest form: "100 cm⁻¹", "97.5 cm⁻¹".
+class CutoffBox : public QDoubleSpinBox {
+public:
+    using QDoubleSpinBox::QDoubleSpinBox;
+
+protected:
+    QString textFromValue(double value) const override {
+        return locale().toString(value, 'g', QLocale::FloatingPointShortest);
+    }
+};
+
 }  // namespace
 
 ArrheniusView::ArrheniusView(QWidget* parent) : QWidget(parent) {
@@ -188,7 +226,7 @@ KineticsWindow::KineticsWindow(QWidget* master, Kinetra& main)
     makeLayout();
     connectControls();
     followMainWindow();
-    recompute();
+    takeProjectSettings();
 }
 
 void KineticsWindow::makeControls() {
@@ -197,22 +235,45 @@ void KineticsWindow::makeControls() {
         QStringLiteral("From:to:step, as 200:2000:100, or a list, as "
                        "298.15,350,400 (K)"));
     temperatures->setMinimumWidth(150);
-    tunnelling = themed(new QComboBox(this));
-    for (const auto& t : kTunnelling) tunnelling->addItem(QString::fromUtf8(t.name));
-    lowModes = themed(new QComboBox(this));
-    for (const auto& l : kLowModes) lowModes->addItem(QString::fromUtf8(l.name));
-    lowModes->setToolTip(
-        QStringLiteral("Grimme: quasi-RRHO entropy with Head-Gordon's enthalpy; "
-                       "Truhlar: frequencies below the cutoff raised to it"));
-    cutoff = themed(new QDoubleSpinBox(this));
-    cutoff->setRange(1.0, 1000.0);
-    cutoff->setDecimals(0);
-    cutoff->setValue(100.0);
+    tunnelling = wordChooser<TunnellingModel>(this, kTunnellingWords);
+    tunnelling->setToolTip(
+        QStringLiteral("The tunnelling correction κ: the exact Eckart coefficient, the classic "
+                       "40-point Eckart calculator, Wigner's leading term, or none"));
+    standardState = wordChooser<ScanStandardState>(this, kStandardStateWords);
+    standardState->setToolTip(QStringLiteral(
+        "The standard state of the free energies and of a bimolecular rate constant"));
+    scale = themed(new QLineEdit(this));
+    scale->setMaximumWidth(90);
+    scale->setToolTip(
+        QStringLiteral("Multiplies every frequency before anything is computed from it. Empty: "
+                       "the factor the transition state's job used, else 1"));
+    entropy = wordChooser<LowModeEntropy>(this, kEntropyWords);
+    entropy->setToolTip(
+        QStringLiteral("The entropy of modes below the cutoff: harmonic, Grimme's quasi-RRHO "
+                       "(damped towards a free rotor) or Truhlar's (frequencies raised to the "
+                       "cutoff). The enthalpy is chosen apart."));
+    enthalpy = wordChooser<LowModeEnthalpy>(this, kEnthalpyWords);
+    enthalpy->setToolTip(
+        QStringLiteral("The enthalpy of modes below the cutoff: harmonic, Head-Gordon's "
+                       "quasi-harmonic (damped towards RT/2) or Truhlar's (frequencies raised "
+                       "to the cutoff)"));
+    cutoff = themed(new CutoffBox(this));
+    cutoff->setRange(0.1, 10000.0);
+    cutoff->setDecimals(3);
+    cutoff->setValue(kDefaultCutoffPerCm);
     cutoff->setSuffix(QStringLiteral(" cm⁻¹"));
     cutoff->setEnabled(false);
-    standardState = themed(new QComboBox(this));
-    standardState->addItems({QStringLiteral("1 M"), QStringLiteral("1 atm")});
+    cutoff->setToolTip(
+        QStringLiteral("The low-mode cutoff, compared with the scaled frequencies; used when "
+                       "the entropy or the enthalpy is not harmonic"));
+    speciesLabel = new QLabel(this);
+    speciesLabel->setWordWrap(true);
+    speciesLabel->setTextFormat(Qt::RichText);
+    speciesLabel->setToolTip(
+        QStringLiteral("The main window's rows; a single point named beside a file gives that "
+                       "species its electronic energy (the open project's energy file)"));
     settings = new QLabel(this);
+    settings->setWordWrap(true);
     exportTableButton = themed(new QPushButton(QStringLiteral("Export table..."), this));
     exportPictureButton = themed(new QPushButton(QStringLiteral("Export picture..."), this));
     exportTableButton->setToolTip(QStringLiteral("Save the table as CSV"));
@@ -229,27 +290,39 @@ void KineticsWindow::makeControls() {
 }
 
 void KineticsWindow::makeLayout() {
-    // Two rows, so that every label stays whole at the smallest size.
+    // Two rows of controls, so that every label stays whole at the smallest size.
     auto* controls = new QHBoxLayout;
     auto* second = new QHBoxLayout;
     const auto addControl = [this](QHBoxLayout* row, const char* label, QWidget* control) {
-        row->addWidget(new QLabel(QString::fromUtf8(label), this));
+        auto* name = new QLabel(QString::fromUtf8(label), this);
+        name->setToolTip(control->toolTip());
+        row->addWidget(name);
         row->addWidget(control);
         row->addSpacing(8);
     };
     addControl(controls, "Temperatures (K):", temperatures);
     addControl(controls, "Tunnelling:", tunnelling);
     addControl(controls, "Standard state:", standardState);
+    addControl(controls, "Frequency scale:", scale);
     controls->addStretch(1);
-    controls->addWidget(exportTableButton);
-    controls->addWidget(exportPictureButton);
-    addControl(second, "Low modes:", lowModes);
+    addControl(second, "Low-mode entropy:", entropy);
+    addControl(second, "Low-mode enthalpy:", enthalpy);
     addControl(second, "Cutoff:", cutoff);
-    second->addWidget(settings, 1);
+    second->addStretch(1);
+    auto* sources = new QHBoxLayout;
+    sources->addWidget(speciesLabel, 3);
+    sources->addSpacing(8);
+    sources->addWidget(settings, 2);
     auto* results = new QWidget(this);
+    auto* fitsRow = new QHBoxLayout;
+    fitsRow->addWidget(fits, 1);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(exportTableButton);
+    buttons->addWidget(exportPictureButton);
+    fitsRow->addLayout(buttons);
     auto* resultsLayout = new QVBoxLayout(results);
     resultsLayout->setContentsMargins(0, 0, 0, 0);
-    resultsLayout->addWidget(fits);
+    resultsLayout->addLayout(fitsRow);
     resultsLayout->addWidget(plotView, 1);
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->addWidget(table);
@@ -259,6 +332,7 @@ void KineticsWindow::makeLayout() {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(controls);
     layout->addLayout(second);
+    layout->addLayout(sources);
     layout->addWidget(splitter, 1);
     layout->addWidget(messageLine);
 }
@@ -266,17 +340,24 @@ void KineticsWindow::makeLayout() {
 void KineticsWindow::connectControls() {
     const auto again = [this] { guarded([this] { recompute(); }); };
     connect(temperatures, &QLineEdit::textChanged, this, again);
-    connect(tunnelling, &QComboBox::currentIndexChanged, this, again);
-    connect(lowModes, &QComboBox::currentIndexChanged, this, [this, again] {
-        cutoff->setEnabled(lowModes->currentIndex() != 0);
-        again();
-    });
+    connect(scale, &QLineEdit::textChanged, this, again);
+    for (QComboBox* chooser : {tunnelling, standardState})
+        connect(chooser, &QComboBox::currentIndexChanged, this, again);
+    for (QComboBox* chooser : {entropy, enthalpy})
+        connect(chooser, &QComboBox::currentIndexChanged, this, [this, again] {
+            cutoff->setEnabled(lowModesSet());
+            again();
+        });
     connect(cutoff, &QDoubleSpinBox::valueChanged, this, again);
-    connect(standardState, &QComboBox::currentIndexChanged, this, again);
     connect(exportTableButton, &QPushButton::clicked, this,
             [this] { guarded([this] { exportTable(); }); });
     connect(exportPictureButton, &QPushButton::clicked, this,
             [this] { guarded([this] { exportPicture(); }); });
+}
+
+bool KineticsWindow::lowModesSet() const {
+    return chosen<LowModeEntropy>(entropy, kEntropyWords) != LowModeEntropy::Harmonic ||
+           chosen<LowModeEnthalpy>(enthalpy, kEnthalpyWords) != LowModeEnthalpy::Harmonic;
 }
 
 // Each row's value box changes when the row takes or drops a structure; the run options are
@@ -293,10 +374,34 @@ void KineticsWindow::followMainWindow() {
     connect(main_.solvent, &QComboBox::currentTextChanged, this, again);
 }
 
+void KineticsWindow::takeProjectSettings() {
+    if (const auto step = projectStepSettings(main_)) {
+        const QSignalBlocker blockers[] = {
+            QSignalBlocker(temperatures), QSignalBlocker(tunnelling), QSignalBlocker(standardState),
+            QSignalBlocker(scale),        QSignalBlocker(entropy),    QSignalBlocker(enthalpy),
+            QSignalBlocker(cutoff)};
+        if (!step->temperaturesK.empty())
+            temperatures->setText(temperaturesText(step->temperaturesK));
+        choose<TunnellingModel>(tunnelling, kTunnellingWords,
+                                step->tunnelling.value_or(TunnellingModel::Eckart));
+        choose<ScanStandardState>(standardState, kStandardStateWords, step->standardState);
+        choose<LowModeEntropy>(entropy, kEntropyWords, step->thermo.entropy);
+        choose<LowModeEnthalpy>(enthalpy, kEnthalpyWords, step->thermo.enthalpy);
+        cutoff->setValue(step->thermo.cutoffPerCm);
+        scale->setText(projectSetsScale(main_) ? qText(numberText(step->thermo.frequencyScale))
+                                               : QString());
+        cutoff->setEnabled(lowModesSet());
+    }
+    recompute();
+}
+
 bool KineticsWindow::readMainWindow(ScanRequest& request) {
-    // The boxes as the run reads them; the radii only where diffusion is on.
+    // The boxes as the run reads them; the radii only where diffusion is on. A project's
+    // viscosity limits the rate without a solvent, as a batch does.
+    const auto step = projectStepSettings(main_);
+    const std::optional<double> viscosity = step ? step->viscosityPaS : std::nullopt;
     const bool diffusion =
-        main_.diffusion->checkedId() == 1 && !main_.solvent->currentText().isEmpty();
+        main_.diffusion->checkedId() == 1 && (!main_.solvent->currentText().isEmpty() || viscosity);
     double radius1 = 0.0, radius2 = 0.0, distance = 0.0;
     struct Box {
         const QLineEdit* box;
@@ -318,66 +423,148 @@ bool KineticsWindow::readMainWindow(ScanRequest& request) {
         }
     }
     if (diffusion)
-        request.diffusion = ScanDiffusion{main_.solvent->currentText().toStdString(), std::nullopt,
+        request.diffusion = ScanDiffusion{main_.solvent->currentText().toStdString(), viscosity,
                                           radius1, radius2, distance};
     return true;
 }
 
-bool KineticsWindow::buildRequest(ScanRequest& request, std::vector<Finding>& warnings) {
-    if (!readMainWindow(request)) return false;
+bool KineticsWindow::readControls(ScanRequest& request) {
     try {
         request.temperaturesK = parseTemperatures(temperatures->text().toStdString());
     } catch (const TemperatureListError& error) {
         messageLine->setNotices({errorNotice(error.what(), "Temperatures")});
         return false;
     }
-    const auto& lowMode = kLowModes[lowModes->currentIndex()];
-    request.tunnelling = kTunnelling[tunnelling->currentIndex()].model;
-    request.thermoOptions.entropy = lowMode.entropy;
-    request.thermoOptions.enthalpy = lowMode.enthalpy;
-    request.thermoOptions.cutoffPerCm = cutoff->value();
-    request.standardState = standardState->currentIndex() == 0 ? ScanStandardState::OneMolar
-                                                               : ScanStandardState::OneAtm;
-    ScanSpeciesJobs jobs;
-    const EntradaDato* rows[] = {main_.React_1, main_.React_2, main_.trasition_rate,
-                                 main_.Product_1, main_.product_2};
-    for (Role role : kRoles)
-        if (const auto species = rows[roleIndex(role)]->species())
-            jobs[roleIndex(role)] = ScanSpeciesJob{species->structure, species->file, std::nullopt};
-    try {
-        warnings = fillScanSpecies(request, jobs);
-    } catch (const ThermoError& error) {  // names the row and its file
-        messageLine->setNotices({errorNotice(error.what())});
-        return false;
+    if (const QString typed = scale->text().trimmed(); !typed.isEmpty()) {
+        double factor = std::nan("");
+        try {
+            factor = parseBoxNumber(typed.toStdString());
+        } catch (const BoxNumberError&) {
+        }
+        if (!(std::isfinite(factor) && factor > 0.0)) {
+            messageLine->setNotices({errorNotice(
+                "'" + typed.toStdString() +
+                    "' is not a positive number; type a factor such as 0.97, or leave the box "
+                    "empty for the transition state job's own",
+                "Frequency scale")});
+            return false;
+        }
+        request.thermoOptions.frequencyScale = factor;
     }
+    request.tunnelling = chosen<TunnellingModel>(tunnelling, kTunnellingWords);
+    request.standardState = chosen<ScanStandardState>(standardState, kStandardStateWords);
+    request.thermoOptions.entropy = chosen<LowModeEntropy>(entropy, kEntropyWords);
+    request.thermoOptions.enthalpy = chosen<LowModeEnthalpy>(enthalpy, kEnthalpyWords);
+    request.thermoOptions.cutoffPerCm = cutoff->value();
     return true;
 }
 
-void KineticsWindow::recompute() {
-    ScanRequest request;
-    std::vector<Finding> warnings;
+ScanSpeciesJobs KineticsWindow::rowJobs() const {
+    ScanSpeciesJobs jobs;
+    const EntradaDato* rows[] = {main_.React_1, main_.React_2, main_.trasition_rate,
+                                 main_.Product_1, main_.product_2};
+    for (Role role : kRoles) {
+        const auto species = rows[roleIndex(role)]->species();
+        if (!species) continue;
+        ScanSpeciesJob& job = jobs[roleIndex(role)].emplace();
+        job.job = species->structure;
+        job.file = species->file;
+        // Read when the project was opened; an error here names the file and is said.
+        if (const ProjectEnergy* energy = rowEnergy(main_, role))
+            takeEnergyFrom(job, energy->jobs, energy->file, energy->job);
+    }
+    return jobs;
+}
+
+bool KineticsWindow::buildRequest(ScanRequest& request, ScanSpeciesJobs& jobs,
+                                  std::vector<Finding>& found) {
+    if (!readMainWindow(request) || !readControls(request)) return false;
+    try {
+        jobs = rowJobs();
+        found = fillScanSpecies(request, jobs);
+    } catch (const std::exception& error) {  // ThermoError names the row and its file
+        messageLine->setNotices({errorNotice(error.what())});
+        return false;
+    }
+    if (scale->text().trimmed().isEmpty())
+        request.thermoOptions.frequencyScale = transitionStateScale(jobs).value_or(1.0);
+    return true;
+}
+
+void KineticsWindow::showSources() {
+    const EntradaDato* rows[] = {main_.React_1, main_.React_2, main_.trasition_rate,
+                                 main_.Product_1, main_.product_2};
+    QStringList items;
+    for (Role role : kRoles) {
+        const EntradaDato* row = rows[roleIndex(role)];
+        if (!row->get_Estructura_Seleccionada()) continue;
+        QString item = QStringLiteral("<b>%1</b> %2")
+                           .arg(qText(std::string(roleLabel(role))).toHtmlEscaped(),
+                                QFileInfo(row->filename).fileName().toHtmlEscaped());
+        if (const ProjectEnergy* energy = rowEnergy(main_, role)) {
+            item += QStringLiteral(" + single point %1")
+                        .arg(QFileInfo(qText(energy->file)).fileName().toHtmlEscaped());
+            if (energy->job) item += QStringLiteral(", job %1").arg(*energy->job);
+        }
+        items << item.replace(u' ', QStringLiteral("&nbsp;"));
+    }
+    speciesLabel->setText(items.isEmpty() ? QStringLiteral("No file loaded in the main window.")
+                                          : items.join(QStringLiteral(" &nbsp;· ")));
     const bool diffusionOn = main_.diffusion->checkedId() == 1;
-    settings->setText(QStringLiteral("From the main window: degeneracy %1, diffusion %2.")
-                          .arg(main_.Reaction_path_degeneracy->text().trimmed(),
-                               diffusionOn
-                                   ? QStringLiteral("on, in ") + main_.solvent->currentText()
-                                   : QStringLiteral("off")));
-    if (!buildRequest(request, warnings)) {
+    QString text = QStringLiteral("From the main window: degeneracy %1, diffusion %2.")
+                       .arg(main_.Reaction_path_degeneracy->text().trimmed(),
+                            diffusionOn ? QStringLiteral("on, in ") + main_.solvent->currentText()
+                                        : QStringLiteral("off"));
+    if (const auto step = projectStepSettings(main_); step && step->viscosityPaS && diffusionOn)
+        text += QStringLiteral(" Viscosity %1 Pa s, from the project.")
+                    .arg(qText(numberText(*step->viscosityPaS)));
+    settings->setText(text);
+}
+
+void KineticsWindow::recompute() {
+    showSources();
+    ScanRequest request;
+    ScanSpeciesJobs jobs;
+    std::vector<Finding> findings;
+    if (!buildRequest(request, jobs, findings)) {
         clearResults();
         return;
     }
-    picture_.scan = scanRates(request);
+    // An error finding of the rows stops here; one of the scan leaves its points unshown.
+    RateScan scan;
+    if (!hasErrors(findings)) {
+        scan = scanRates(request);
+        findings.insert(findings.end(), scan.findings.begin(), scan.findings.end());
+    }
+    nameFindingFiles(findings, jobs);
+    if (hasErrors(findings)) {
+        keepLastResult(findings);
+        return;
+    }
+    scan.findings = std::move(findings);
+    picture_.scan = std::move(scan);
     const bool bimolecular = request[Role::React1] && request[Role::React2];
     picture_.rateUnit = rateUnitText(bimolecular ? 2 : 1);
     picture_.tunnelling = tunnelling->currentText();
     picture_.title = main_.Title->text();
-    showScan(warnings);
+    showScan();
 }
 
-void KineticsWindow::showScan(const std::vector<Finding>& warnings) {
-    std::vector<Finding> findings = warnings;
-    findings.insert(findings.end(), picture_.scan.findings.begin(), picture_.scan.findings.end());
-    messageLine->setNotices(findingNotices(findings));
+void KineticsWindow::keepLastResult(const std::vector<Finding>& findings) {
+    std::vector<Notice> notices = findingNotices(findings);
+    const bool any = !picture_.scan.points.empty();
+    exportTableButton->setEnabled(any);
+    exportPictureButton->setEnabled(any);
+    if (any) {
+        const std::string kept =
+            "the table, fits and picture are the last result computed without an error";
+        notices.push_back({Severity::Warning, kept, "warning: " + kept});
+    }
+    messageLine->setNotices(std::move(notices));
+}
+
+void KineticsWindow::showScan() {
+    messageLine->setNotices(findingNotices(picture_.scan.findings));
     fillTable();
     const bool any = !picture_.scan.points.empty();
     fits->setText(any ? fitsText(picture_.scan, picture_.rateUnit) : QString());

@@ -12,6 +12,7 @@
 
 #include "ArrheniusPainter.h"
 #include "kinetics/RateScan.h"
+#include "kinetics/ScanInputs.h"
 
 class QComboBox;
 class QDoubleSpinBox;
@@ -64,12 +65,20 @@ public:
     /// The picture through the save dialog as PNG (300 dpi) or SVG.
     void exportPicture();
 
+    /// Sets the controls from the open project's step (temperatures, tunnelling, low modes,
+    /// cutoff, scale, standard state) while the main window's rows hold its species, and
+    /// computes again.
+    void takeProjectSettings();
+
     QLineEdit* temperatures = nullptr;
-    QComboBox* tunnelling = nullptr;     // Eckart (exact), Eckart 40 points, Wigner, None
-    QComboBox* lowModes = nullptr;       // Harmonic, Grimme quasi-RRHO, Truhlar
-    QDoubleSpinBox* cutoff = nullptr;    // cm^-1
-    QComboBox* standardState = nullptr;  // 1 M, 1 atm
-    QLabel* settings = nullptr;          // what is taken from the main window
+    QComboBox* tunnelling = nullptr;     // kTunnellingWords, in their order
+    QComboBox* standardState = nullptr;  // kStandardStateWords
+    QLineEdit* scale = nullptr;          // empty: the transition state job's own factor, else 1
+    QComboBox* entropy = nullptr;        // kEntropyWords
+    QComboBox* enthalpy = nullptr;       // kEnthalpyWords
+    QDoubleSpinBox* cutoff = nullptr;    // cm^-1; read when a low-mode choice is not harmonic
+    QLabel* speciesLabel = nullptr;      // each row's file, and the single point it takes
+    QLabel* settings = nullptr;          // what is taken from the main window and the project
     QTableWidget* table = nullptr;
     QLabel* fits = nullptr;
     ArrheniusView* plotView = nullptr;
@@ -80,16 +89,26 @@ public:
     ExportChooser chooseExportFile;
 
 private:
-    /// The request from the main window and the controls; false, with the message line set,
-    /// when a box or the temperatures cannot be read or a row has no thermochemistry.
-    bool buildRequest(ScanRequest& request, std::vector<Finding>& warnings);
-    /// The degeneracy and the diffusion settings, as the run reads them.
+    /// The request from the main window, the open project and the controls, with what
+    /// reading the rows found; false, with the message line set, when a box or the
+    /// temperatures cannot be read or a row has no thermochemistry.
+    bool buildRequest(ScanRequest& request, ScanSpeciesJobs& jobs, std::vector<Finding>& found);
+    /// The degeneracy and the diffusion settings, as the run reads them, with the project's
+    /// viscosity.
     bool readMainWindow(ScanRequest& request);
+    /// The controls' options and the frequency scale; false when the scale is not a number.
+    bool readControls(ScanRequest& request);
+    /// The rows' jobs, each with its project single point while the row holds it.
+    ScanSpeciesJobs rowJobs() const;
+    bool lowModesSet() const;
+    void showSources();
+    /// An error finding: said, and the last result stays in the table and the picture.
     void makeControls();
     void makeLayout();
     void connectControls();
     void followMainWindow();
-    void showScan(const std::vector<Finding>& warnings);
+    void keepLastResult(const std::vector<Finding>& findings);
+    void showScan();
     void fillTable();
     void clearResults();
     QString chooseFile(const QString& name, const QString& filters, QString filter);

@@ -15,6 +15,7 @@
 #include "AboutWindow.h"
 #include "Guarded.h"
 #include "Theme.h"
+#include "kinetics/ScanInputs.h"
 #include "text/NumberText.h"
 
 namespace kinetra {
@@ -108,7 +109,7 @@ void Kinetra::menu() {
                      master, [this] {
                          guarded([this] {
                              const QString path = saveProjectChooser(master.data());
-                             if (!path.isEmpty()) saveProjectFile(*this, path);
+                             if (!path.isEmpty()) saveProjectFile(*this, withProjectSuffix(path));
                          });
                      });
     QObject::connect(file->addAction(QStringLiteral("Exit")), &QAction::triggered, master,
@@ -187,12 +188,22 @@ void Kinetra::energy_profile() {
 
 void Kinetra::thermochemistry() {
     if (!thermoWindow) {
-        thermoWindow = new ThermochemistryWindow(master, [this] {
-            std::array<std::optional<Species>, 5> rows;
-            const EntradaDato* entries[] = {React_1, React_2, trasition_rate, Product_1, product_2};
-            for (Role role : kRoles) rows[roleIndex(role)] = entries[roleIndex(role)]->species();
-            return rows;
-        });
+        thermoWindow = new ThermochemistryWindow(
+            master,
+            [this] {
+                std::array<std::optional<Species>, 5> rows;
+                const EntradaDato* entries[] = {React_1, React_2, trasition_rate, Product_1,
+                                                product_2};
+                for (Role role : kRoles)
+                    rows[roleIndex(role)] = entries[roleIndex(role)]->species();
+                return rows;
+            },
+            [this](Role role) -> std::optional<SinglePoint> {
+                const ProjectEnergy* energy = rowEnergy(*this, role);
+                if (!energy) return std::nullopt;
+                return SinglePoint{electronicEnergyOf(energy->jobs, energy->file, energy->job),
+                                   energy->file, energy->job};
+            });
     }
     thermoWindow->show();
     thermoWindow->raise();
@@ -204,6 +215,11 @@ void Kinetra::kineticsOverTemperature() {
     kineticsWindow->show();
     kineticsWindow->raise();
     kineticsWindow->activateWindow();
+}
+
+void Kinetra::projectOpened() {
+    if (kineticsWindow) kineticsWindow->takeProjectSettings();
+    if (thermoWindow) thermoWindow->refreshSpecies();
 }
 
 void Kinetra::about() {

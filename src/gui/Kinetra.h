@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "EnergyProfileWindow.h"
@@ -75,7 +76,12 @@ public:
     /// raises it when it is open.
     void thermochemistry();
 
+    /// File > Open project: the analysis windows take the step's options and energy files.
+    void projectOpened();
+
     RunHistory Ejecuciones;
+    /// The project File > Open project read, kept for Save project and the analysis windows.
+    std::optional<OpenedProject> openedProject;
     QPointer<EnergyProfileWindow> profileWindow;
     QPointer<KineticsWindow> kineticsWindow;
     QPointer<ThermochemistryWindow> thermoWindow;

@@ -29,6 +29,7 @@
 #include "MessageLine.h"
 #include "Theme.h"
 #include "io/AtomicFile.h"
+#include "kinetics/OptionVocabulary.h"
 #include "text/BoxNumber.h"
 #include "text/NumberText.h"
 #include "text/TemperatureList.h"
@@ -91,6 +92,39 @@ template <class Control>
 Control* themed(Control* control) {
     theme::markThemed(control);
     return control;
+}
+
+// A chooser of the words' labels, in the table's order, at `chosen`.
+template <class E>
+QComboBox* wordChooser(QWidget* parent, std::span<const OptionWord<E>> words, E chosen) {
+    auto* chooser = themed(new QComboBox(parent));
+    for (const auto& word : words) {
+        chooser->addItem(QString::fromUtf8(word.label.data(), qsizetype(word.label.size())));
+        if (word.value == chosen) chooser->setCurrentIndex(chooser->count() - 1);
+    }
+    return chooser;
+}
+
+QString fileNameOf(const std::string& path) { return QFileInfo(qText(path)).fileName(); }
+
+// " + single point sp.log" (", job N" when the project names the job): what a row's species
+// takes its electronic energy from besides its frequency job.
+QString singlePointText(const std::optional<SinglePoint>& point) {
+    if (!point) return {};
+    QString text = QStringLiteral(" + single point %1").arg(fileNameOf(point->file));
+    if (point->job) text += QStringLiteral(", job %1").arg(*point->job);
+    return text;
+}
+
+// Where the energy comes from: the job's own line, or the single point's file, job and line.
+std::string energySourceText(const ChosenEnergy& energy, const std::optional<SinglePoint>& point) {
+    if (!point) return energy.source;
+    // electronicEnergyOf names the energy "FILE: line"; the file is said once, by its name.
+    std::string line = energy.source;
+    if (line.rfind(point->file + ": ", 0) == 0) line.erase(0, point->file.size() + 2);
+    return "the single point " + fileNameOf(point->file).toStdString() +
+           (point->job ? ", job " + std::to_string(*point->job) : std::string()) + " (" + line +
+           ")";
 }
 
 QLabel* valueLabel(QWidget* parent) {
@@ -160,8 +194,9 @@ private:
     const std::vector<ThermoResult>* results_ = nullptr;
 };
 
-ThermochemistryWindow::ThermochemistryWindow(QWidget* master, SpeciesSource source)
-    : QWidget(master, Qt::Window), source_(std::move(source)) {
+ThermochemistryWindow::ThermochemistryWindow(QWidget* master, SpeciesSource source,
+                                             EnergySource energies)
+    : QWidget(master, Qt::Window), source_(std::move(source)), energies_(std::move(energies)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Species thermochemistry"));
     setMinimumSize(900, 520);
@@ -221,11 +256,15 @@ QWidget* ThermochemistryWindow::buildControls() {
     pressureEdit->setMaximumWidth(80);
     oneMolarBox = new QCheckBox(QStringLiteral("1 M standard state"), box);
     oneMolarBox->setToolTip(QStringLiteral("The gas at 1 mol/L, that is at the pressure c R T"));
-    lowModesChooser = themed(new QComboBox(box));
-    lowModesChooser->addItems({QStringLiteral("Harmonic"),
-                               QStringLiteral("Grimme quasi-RRHO, Head-Gordon enthalpy"),
-                               QStringLiteral("Truhlar: raised to the cutoff")});
-    lowModesChooser->setCurrentIndex(kGrimme);
+    entropyChooser = wordChooser<LowModeEntropy>(box, kEntropyWords, kThermoDefaultEntropy);
+    entropyChooser->setToolTip(
+        QStringLiteral("The entropy of modes below the cutoff (the qh-T·S and qh-G columns): "
+                       "harmonic, Grimme's quasi-RRHO (damped towards a free rotor) or "
+                       "Truhlar's (frequencies raised to the cutoff)"));
+    enthalpyChooser = wordChooser<LowModeEnthalpy>(box, kEnthalpyWords, kThermoDefaultEnthalpy);
+    enthalpyChooser->setToolTip(
+        QStringLiteral("The enthalpy of modes below the cutoff (the qh-H column): harmonic, "
+                       "Head-Gordon's quasi-harmonic (damped towards RT/2) or Truhlar's"));
     cutoffEdit = new QLineEdit(QStringLiteral("100"), box);
     cutoffEdit->setMaximumWidth(70);
     scaleEdit = new QLineEdit(box);
@@ -250,10 +289,13 @@ QWidget* ThermochemistryWindow::buildControls() {
     pressure->addWidget(oneMolarBox);
     pressure->addStretch(1);
     grid->addLayout(pressure, 1, 3, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Low modes:"), box), 2, 0);
-    grid->addWidget(lowModesChooser, 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Cutoff (cm-1):"), box), 2, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Low-mode entropy:"), box), 2, 0);
+    grid->addWidget(entropyChooser, 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Low-mode enthalpy:"), box), 2, 2);
     auto* numbers = new QHBoxLayout;
+    numbers->addWidget(enthalpyChooser);
+    numbers->addSpacing(16);
+    numbers->addWidget(new QLabel(QStringLiteral("Cutoff (cm-1):"), box));
     numbers->addWidget(cutoffEdit);
     numbers->addSpacing(16);
     numbers->addWidget(new QLabel(QStringLiteral("Frequency scale:"), box));
@@ -279,10 +321,11 @@ QWidget* ThermochemistryWindow::buildControls() {
         pressureEdit->setEnabled(!on);
         guarded([this] { recompute(); });
     });
-    connect(lowModesChooser, &QComboBox::currentIndexChanged, this, [this](int index) {
-        cutoffEdit->setEnabled(index != kHarmonic);
-        guarded([this] { recompute(); });
-    });
+    for (QComboBox* chooser : {entropyChooser, enthalpyChooser})
+        connect(chooser, &QComboBox::currentIndexChanged, this, [this] {
+            cutoffEdit->setEnabled(lowModesSet());
+            guarded([this] { recompute(); });
+        });
     connect(speciesChooser, &QComboBox::currentIndexChanged, this,
             [this] { guarded([this] { takeSpecies(); }); });
     connect(jobValuesButton, &QPushButton::clicked, this, [this] {
@@ -412,7 +455,11 @@ std::optional<Role> ThermochemistryWindow::currentRole() const {
 void ThermochemistryWindow::refreshSpecies() {
     const std::optional<Role> shown = currentRole();
     const EstructuraPtr shownJob = shown ? rows_[roleIndex(*shown)]->structure : nullptr;
+    const auto shownPoint = shown ? singlePoints_[roleIndex(*shown)] : std::nullopt;
     rows_ = source_();
+    for (Role role : kRoles)
+        singlePoints_[roleIndex(role)] =
+            energies_ && rows_[roleIndex(role)] ? energies_(role) : std::nullopt;
     RunRequest request;
     request.species = rows_;
     const std::array<std::string, 5> names = displayNames(request);
@@ -423,8 +470,9 @@ void ThermochemistryWindow::refreshSpecies() {
             const std::optional<Species>& species = rows_[roleIndex(role)];
             if (!species) continue;
             speciesChooser->addItem(
-                QStringLiteral("%1: %2").arg(qText(std::string(roleLabel(role))),
-                                             qText(names[roleIndex(role)])),
+                QStringLiteral("%1: %2%3")
+                    .arg(qText(std::string(roleLabel(role))), qText(names[roleIndex(role)]),
+                         singlePointText(singlePoints_[roleIndex(role)])),
                 static_cast<int>(roleIndex(role)));
             speciesChooser->setItemData(speciesChooser->count() - 1, qText(species->file),
                                         Qt::ToolTipRole);
@@ -435,7 +483,13 @@ void ThermochemistryWindow::refreshSpecies() {
     }
     const std::optional<Role> now = currentRole();
     const EstructuraPtr nowJob = now ? rows_[roleIndex(*now)]->structure : nullptr;
-    if (now != shown || nowJob != shownJob || (!now && !thermo_ && results_.empty())) takeSpecies();
+    const auto nowPoint = now ? singlePoints_[roleIndex(*now)] : std::nullopt;
+    const auto pointFile = [](const std::optional<SinglePoint>& p) {
+        return p ? std::optional(std::pair(p->file, p->job)) : std::nullopt;
+    };
+    if (now != shown || nowJob != shownJob || pointFile(nowPoint) != pointFile(shownPoint) ||
+        (!now && !thermo_ && results_.empty()))
+        takeSpecies();
 }
 
 void ThermochemistryWindow::takeSpecies() {
@@ -445,6 +499,10 @@ void ThermochemistryWindow::takeSpecies() {
     if (role) {
         try {
             thermo_ = jobThermo(*rows_[roleIndex(*role)]->structure);
+            if (const auto& point = singlePoints_[roleIndex(*role)]) {
+                thermo_->energy = point->energy;
+                thermo_->input.electronicEnergyHartree = point->energy.hartree;
+            }
         } catch (const std::exception& e) {
             failure = e.what();
         }
@@ -454,11 +512,15 @@ void ThermochemistryWindow::takeSpecies() {
     sourceLabel->clear();
     if (thermo_) {
         const Species& species = *rows_[roleIndex(*role)];
-        sourceLabel->setText(
-            QStringLiteral("Electronic energy %1 hartree, from %2;  file %3, job %4")
-                .arg(fixedQText(thermo_->energy.hartree, 6), qText(thermo_->energy.source),
-                     fileName(species))
-                .arg(species.job));
+        const auto& point = singlePoints_[roleIndex(*role)];
+        QString text = QStringLiteral("Electronic energy %1 hartree, from %2;  ")
+                           .arg(fixedQText(thermo_->energy.hartree, 6),
+                                qText(energySourceText(thermo_->energy, point)));
+        if (point)
+            text += QStringLiteral("frequencies from file %1, job %2").arg(fileName(species));
+        else
+            text += QStringLiteral("file %1, job %2").arg(fileName(species));
+        sourceLabel->setText(text.arg(species.job));
         sourceLabel->setToolTip(qText(species.file));
     }
     showPrinted();
@@ -481,13 +543,13 @@ void ThermochemistryWindow::takeSpecies() {
 void ThermochemistryWindow::enableControls(bool anyRow) {
     const bool usable = thermo_.has_value();
     for (QWidget* control :
-         {static_cast<QWidget*>(temperaturesEdit), static_cast<QWidget*>(lowModesChooser),
-          static_cast<QWidget*>(scaleEdit), static_cast<QWidget*>(oneMolarBox),
-          static_cast<QWidget*>(jobValuesButton), static_cast<QWidget*>(copyButton),
-          static_cast<QWidget*>(exportButton)})
+         {static_cast<QWidget*>(temperaturesEdit), static_cast<QWidget*>(entropyChooser),
+          static_cast<QWidget*>(enthalpyChooser), static_cast<QWidget*>(scaleEdit),
+          static_cast<QWidget*>(oneMolarBox), static_cast<QWidget*>(jobValuesButton),
+          static_cast<QWidget*>(copyButton), static_cast<QWidget*>(exportButton)})
         control->setEnabled(usable);
     pressureEdit->setEnabled(usable && !oneMolarBox->isChecked());
-    cutoffEdit->setEnabled(usable && lowModesChooser->currentIndex() != kHarmonic);
+    cutoffEdit->setEnabled(usable && lowModesSet());
     speciesChooser->setEnabled(anyRow);
 }
 
@@ -500,6 +562,10 @@ void ThermochemistryWindow::setJobValues(bool keepTyped) {
     set(temperaturesEdit, thermo_->conditions.temperatureK);
     set(pressureEdit, thermo_->conditions.pressureAtm);
     set(scaleEdit, thermo_->frequencyScale.value_or(1.0));
+}
+
+bool ThermochemistryWindow::lowModesSet() const {
+    return entropyChooser->currentIndex() != 0 || enthalpyChooser->currentIndex() != 0;
 }
 
 void ThermochemistryWindow::recompute() {
@@ -557,14 +623,10 @@ ThermoConditions ThermochemistryWindow::readConditions(std::vector<Notice>& noti
 
 ThermoOptions ThermochemistryWindow::readOptions(std::vector<Notice>& notices) const {
     ThermoOptions options;
-    const int lowModes = lowModesChooser->currentIndex();
-    options.entropy = lowModes == kGrimme    ? LowModeEntropy::Grimme
-                      : lowModes == kTruhlar ? LowModeEntropy::Truhlar
-                                             : LowModeEntropy::Harmonic;
-    options.enthalpy = lowModes == kGrimme    ? LowModeEnthalpy::HeadGordon
-                       : lowModes == kTruhlar ? LowModeEnthalpy::Truhlar
-                                              : LowModeEnthalpy::Harmonic;
-    if (lowModes != kHarmonic)
+    options.entropy = kEntropyWords[static_cast<std::size_t>(entropyChooser->currentIndex())].value;
+    options.enthalpy =
+        kEnthalpyWords[static_cast<std::size_t>(enthalpyChooser->currentIndex())].value;
+    if (lowModesSet())
         if (const auto c =
                 positiveBoxValue(cutoffEdit, "Cutoff", "a wavenumber in cm-1, e.g. 100", notices))
             options.cutoffPerCm = *c;

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "MessageLine.h"
@@ -30,21 +31,27 @@ namespace kinetra {
 
 class ThermoTableModel;
 
+/// A species' electronic energy from a job other than its frequency job.
+struct SinglePoint {
+    ChosenEnergy energy;
+    std::string file;
+    std::optional<std::size_t> job;  // absent: the file's only or last job
+};
+
 class ThermochemistryWindow : public QWidget {
     Q_OBJECT
 public:
     /// The main window's rows in role order; empty for a row without a file.
     using SpeciesSource = std::function<std::array<std::optional<Species>, 5>()>;
+    /// The electronic energy a row's species takes from another job (an open project's energy
+    /// file), or nothing: the frequency job's own.
+    using EnergySource = std::function<std::optional<SinglePoint>(Role)>;
     /// Asks for the CSV file's path; answers an empty text on cancel. Tests replace it.
     using ExportChooser = std::function<QString(QWidget* parent, const QString& name)>;
 
     /// The table's columns. Energies in hartree; S and Cv in cal/(mol K).
     enum Column { kT, kE, kZpe, kH, kTs, kS, kG, kCv, kQhTs, kQhG, kQhH, kColumns };
-    /// The low-mode choices in the chooser's order. Grimme's entropy goes with Head-Gordon's
-    /// enthalpy; Truhlar's raise to the cutoff applies to both.
-    enum LowModes { kHarmonic, kGrimme, kTruhlar };
-
-    ThermochemistryWindow(QWidget* master, SpeciesSource source);
+    ThermochemistryWindow(QWidget* master, SpeciesSource source, EnergySource energies = {});
     ~ThermochemistryWindow() override;
 
     /// Lists the loaded rows again; the shown row stays chosen while it holds the same job.
@@ -63,7 +70,8 @@ public:
     QLineEdit* temperaturesEdit = nullptr;
     QLineEdit* pressureEdit = nullptr;
     QCheckBox* oneMolarBox = nullptr;
-    QComboBox* lowModesChooser = nullptr;
+    QComboBox* entropyChooser = nullptr;   // kEntropyWords, in their order
+    QComboBox* enthalpyChooser = nullptr;  // kEnthalpyWords, in their order
     QLineEdit* cutoffEdit = nullptr;
     QLineEdit* scaleEdit = nullptr;
     QPushButton* jobValuesButton = nullptr;
@@ -94,6 +102,8 @@ private:
     /// box the user typed in.
     void setJobValues(bool keepTyped);
     void recompute();
+    /// Either low-mode chooser is not harmonic: the cutoff is read.
+    bool lowModesSet() const;
     /// The boxes' conditions and options; a box that is not a positive number adds its notice.
     ThermoConditions readConditions(std::vector<Notice>& notices) const;
     ThermoOptions readOptions(std::vector<Notice>& notices) const;
@@ -102,7 +112,9 @@ private:
     QString tableText(QChar separator, bool fullPrecision) const;
 
     SpeciesSource source_;
+    EnergySource energies_;
     std::array<std::optional<Species>, 5> rows_;
+    std::array<std::optional<SinglePoint>, 5> singlePoints_;
     std::optional<JobThermo> thermo_;
     std::vector<ThermoResult> results_;
     ThermoTableModel* model_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -19,6 +20,8 @@
 
 #include "KinetraFixture.h"
 #include "PictureChecks.h"
+#include "kinetics/OptionVocabulary.h"
+#include "project/Batch.h"
 
 using namespace kinetra;
 using namespace kinetra::test;
@@ -59,6 +62,57 @@ QString cell(const KineticsWindow* kinetics, int row, int column) {
     return item ? item->text() : QString();
 }
 
+// A project file in `dir` whose paths are the test data's, absolute.
+QString writeProject(const QTemporaryDir& dir, const QString& name, QByteArray text) {
+    text.replace("@DATA@", QByteArray(KINETRA_TEST_DATA));
+    return writeLog(dir, name, text);
+}
+
+// S1 at two temperatures with the harmonic defaults; `more` adds keys to the step.
+QByteArray s1Project(const QByteArray& more = {}) {
+    return "[species.ch4]\nfile = \"@DATA@/s1_ch4_freq.out\"\n"
+           "[species.nh2]\nfile = \"@DATA@/s1_nh2_freq.out\"\n"
+           "[species.ts1]\nfile = \"@DATA@/s1_ts1_freq.out\"\n"
+           "[species.ch3]\nfile = \"@DATA@/s1_ch3_freq.out\"\n"
+           "[species.nh3]\nfile = \"@DATA@/s1_nh3_freq.out\"\n"
+           "[[step]]\nname = \"S1\"\nreactants = [\"ch4\", \"nh2\"]\nts = \"ts1\"\n"
+           "products = [\"ch3\", \"nh3\"]\ntemperatures = [298.15, 600.0]\n" +
+           more;
+}
+
+// The batch's scan of the project's first step.
+RateScan batchScan(const QString& path) {
+    const auto results = runBatch(readProject(path.toStdString()));
+    if (results.empty() || !results[0].scan) return {};
+    return *results[0].scan;
+}
+
+// Every number of every point the same, to rounding.
+QString sameScan(const RateScan& window, const RateScan& batch) {
+    if (window.points.size() != batch.points.size() || batch.points.empty())
+        return QStringLiteral("%1 points against %2")
+            .arg(window.points.size())
+            .arg(batch.points.size());
+    for (std::size_t i = 0; i < batch.points.size(); ++i)
+        for (const auto& field : kScanPointFields) {
+            const double a = window.points[i].*field.value;
+            const double b = batch.points[i].*field.value;
+            if (!(std::fabs(a - b) <= 1e-12 * std::fabs(b)) && !(std::isnan(a) && std::isnan(b)))
+                return QStringLiteral("%1 at point %2: %3 against %4")
+                    .arg(QLatin1String(field.name))
+                    .arg(i)
+                    .arg(a, 0, 'g', 17)
+                    .arg(b, 0, 'g', 17);
+        }
+    return {};
+}
+
+template <class E>
+void chooseWord(QComboBox* chooser, std::span<const OptionWord<E>> words, std::string_view name) {
+    const auto label = optionLabel(words, *optionValue(words, name));
+    chooser->setCurrentText(QString::fromUtf8(label.data(), qsizetype(label.size())));
+}
+
 QStringList texts(const TextLog& log) {
     QStringList all;
     for (const TextBox& box : log) all << box.text;
@@ -85,6 +139,10 @@ private slots:
     void exportsThePicture();
     void failedExportIsSaidAndWritesNothing();
     void rendersWithNothingClipped();
+    void computesWithTheProjectsSinglePoints();
+    void takesTheProjectsOptions();
+    void everyOptionWordGivesTheBatchsNumbers();
+    void anErrorFindingKeepsTheLastResult();
 };
 
 void TestKineticsWindow::menuEntryOpensOneWindow() {
@@ -141,10 +199,15 @@ void TestKineticsWindow::followsTheRowsAndScansTheDefaultRange() {
              qPrintable(fits));
     QVERIFY(kinetics->exportTableButton->isEnabled());
 
-    // Clearing a row is followed too.
+    // Clearing a row is followed too: the error is said, and the last result stays in view.
+    const QString lastFits = kinetics->fits->text();
     window.trasition_rate->clear();
-    QCOMPARE(kinetics->table->rowCount(), 0);
+    QCOMPARE(kinetics->messageLine->severity(), std::optional(Severity::Error));
     QVERIFY(notices(kinetics).contains("No transition state"));
+    QVERIFY2(notices(kinetics).contains("last result"), qPrintable(notices(kinetics)));
+    QCOMPARE(kinetics->table->rowCount(), 19);
+    QCOMPARE(kinetics->fits->text(), lastFits);
+    QVERIFY(kinetics->exportTableButton->isEnabled());
 }
 
 void TestKineticsWindow::tunnellingControlRecomputes_data() {
@@ -384,6 +447,183 @@ void TestKineticsWindow::rendersWithNothingClipped() {
     QVERIFY2(clippedTexts(view).isEmpty(), qPrintable(clippedTexts(view).join(" | ")));
     const QString small = QDir::temp().filePath(QStringLiteral("kinetra-kinetics-small.png"));
     QVERIFY(kinetics->grab().save(small));
+}
+
+// Ethane of S2 with the single point of two_jobs_second_single_point.log (job 1), NH2 and the
+// transition state of S2 each taking its own job's energy: a step takes an energy file for
+// every species or none. The levels of theory differ, so the barrier has no chemical meaning;
+// it checks that the single point's energy is the one taken.
+void TestKineticsWindow::computesWithTheProjectsSinglePoints() {
+    QTemporaryDir dir;
+    const QString path =
+        writeProject(dir, QStringLiteral("single_point.toml"),
+                     "[species.ethane]\nfile = \"@DATA@/s2_c2h6_freq.out\"\n"
+                     "energy = \"@DATA@/two_jobs_second_single_point.log\"\nenergy_job = 1\n"
+                     "[species.nh2]\nfile = \"@DATA@/s1_nh2_freq.out\"\n"
+                     "energy = \"@DATA@/s1_nh2_freq.out\"\n"
+                     "[species.ts2]\nfile = \"@DATA@/s2_ts2_freq.out\"\n"
+                     "energy = \"@DATA@/s2_ts2_freq.out\"\n"
+                     "[[step]]\nname = \"sp\"\nreactants = [\"ethane\", \"nh2\"]\nts = \"ts2\"\n"
+                     "temperatures = [298.15]\ntunnelling = \"none\"\n");
+    Kinetra window;
+    KineticsWindow* kinetics = openKinetics(window);  // open before the project: it follows
+    QVERIFY(kinetics);
+    QVERIFY(openProjectFile(window, path));
+    QCOMPARE(kinetics->temperatures->text(), QStringLiteral("298.15"));
+    QCOMPARE(kinetics->tunnelling->currentText(), QStringLiteral("None"));
+
+    // By hand from the printed "Sum of electronic and thermal Free Energies" (298.15 K, 1 atm),
+    // ethane's moved by its single point's "SCF Done" minus its frequency job's E(B2PLYPD3):
+    // -79.716903 + (-79.8583990481 - -79.76892706382), NH2 -55.853048, TS2 -135.544307;
+    // 627.5095 kcal/mol per hartree; from 1 atm to 1 M each species' G rises by RT ln(24.46) =
+    // 1.8943 kcal/mol, so the barrier changes by (1 - 2) RT ln(24.46): one species on top, two
+    // below.
+    const double ethane = -79.716903 + (-79.8583990481 - -79.76892706382);
+    const double barrierHartree = -135.544307 - ethane - -55.853048;
+    const double expected = barrierHartree * 627.5095 - 0.0019872 * 298.15 * std::log(24.46);
+    QVERIFY2(kinetics->scan().points.size() == 1, qPrintable(notices(kinetics)));
+    const ScanPoint& point = kinetics->scan().points.at(0);
+    QVERIFY2(std::fabs(point.dgActKcalPerMol - expected) < 5e-3,
+             qPrintable(QStringLiteral("%1 against %2").arg(point.dgActKcalPerMol).arg(expected)));
+    QVERIFY2(kinetics->speciesLabel->text().contains(
+                 "s2_c2h6_freq.out&nbsp;+&nbsp;single&nbsp;point&nbsp;two_jobs_second_single_"
+                 "point.log,&nbsp;job&nbsp;1"),
+             qPrintable(kinetics->speciesLabel->text()));
+
+    // A row given another file drops its single point; the others keep theirs, which is an
+    // error for the step, said while the last result stays.
+    browse(window.React_1, dataFile("s1_ch4_freq.out"));
+    QVERIFY(!kinetics->speciesLabel->text().contains("job&nbsp;1"));
+    QCOMPARE(kinetics->messageLine->severity(), std::optional(Severity::Error));
+    QVERIFY2(notices(kinetics).contains("only some species"), qPrintable(notices(kinetics)));
+    QCOMPARE(kinetics->scan().points.at(0).dgActKcalPerMol, point.dgActKcalPerMol);
+}
+
+// Every option of the project's step reaches its control, and the window's numbers are the
+// batch's for that step.
+void TestKineticsWindow::takesTheProjectsOptions() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("every_key.toml"));
+    QVERIFY(QFile::copy(dataFile("projects/every_key.toml"), path));
+    QByteArray text;
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        text = file.readAll().replace("\"../", "\"" KINETRA_TEST_DATA "/");
+    }
+    const QString project = writeLog(dir, QStringLiteral("every_key_here.toml"), text);
+    Kinetra window;
+    QVERIFY(openProjectFile(window, project));
+    KineticsWindow* kinetics = openKinetics(window);
+    QVERIFY(kinetics);
+    QCOMPARE(kinetics->temperatures->text(), QStringLiteral("298.15,350,1000"));
+    QCOMPARE(kinetics->tunnelling->currentText(), QStringLiteral("Eckart, 40 points"));
+    QCOMPARE(kinetics->entropy->currentText(), QStringLiteral("Grimme quasi-RRHO"));
+    QCOMPARE(kinetics->enthalpy->currentText(), QStringLiteral("Head-Gordon quasi-harmonic"));
+    QCOMPARE(kinetics->cutoff->value(), 120.0);
+    QVERIFY(kinetics->cutoff->isEnabled());
+    QCOMPARE(kinetics->scale->text(), QStringLiteral("1.0"));
+    QCOMPARE(kinetics->standardState->currentText(), QStringLiteral("1 M"));
+    QVERIFY2(kinetics->messageLine->severity() != std::optional(Severity::Error),
+             qPrintable(notices(kinetics)));
+    const QString differs = sameScan(kinetics->scan(), batchScan(project));
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+
+    // The defaults' range comes back as the range typed.
+    Kinetra second;
+    text.replace("temperatures = [298.15, 350.0, 1000.0]\n", "");
+    QVERIFY(openProjectFile(second, writeLog(dir, QStringLiteral("range.toml"), text)));
+    KineticsWindow* ranged = openKinetics(second);
+    QVERIFY(ranged);
+    QCOMPARE(ranged->temperatures->text(), QStringLiteral("250:450:50"));
+}
+
+// Each word of the vocabulary chosen in the window gives the numbers a batch gives for a
+// project that names it.
+void TestKineticsWindow::everyOptionWordGivesTheBatchsNumbers() {
+    QTemporaryDir dir;
+    const QString base = writeProject(dir, QStringLiteral("base.toml"), s1Project());
+    Kinetra window;
+    QVERIFY(openProjectFile(window, base));
+    KineticsWindow* k = openKinetics(window);
+    QVERIFY(k);
+    const struct {
+        const char* key;
+        const char* word;
+        std::function<void()> choose;
+    } cases[] = {
+        {"tunnelling", "eckart",
+         [k] { chooseWord<TunnellingModel>(k->tunnelling, kTunnellingWords, "eckart"); }},
+        {"tunnelling", "eckart40",
+         [k] { chooseWord<TunnellingModel>(k->tunnelling, kTunnellingWords, "eckart40"); }},
+        {"tunnelling", "wigner",
+         [k] { chooseWord<TunnellingModel>(k->tunnelling, kTunnellingWords, "wigner"); }},
+        {"tunnelling", "none",
+         [k] { chooseWord<TunnellingModel>(k->tunnelling, kTunnellingWords, "none"); }},
+        {"qrrho", "harmonic",
+         [k] { chooseWord<LowModeEntropy>(k->entropy, kEntropyWords, "harmonic"); }},
+        {"qrrho", "grimme",
+         [k] { chooseWord<LowModeEntropy>(k->entropy, kEntropyWords, "grimme"); }},
+        {"qrrho", "truhlar",
+         [k] { chooseWord<LowModeEntropy>(k->entropy, kEntropyWords, "truhlar"); }},
+        {"qh_enthalpy", "harmonic",
+         [k] { chooseWord<LowModeEnthalpy>(k->enthalpy, kEnthalpyWords, "harmonic"); }},
+        {"qh_enthalpy", "head-gordon",
+         [k] { chooseWord<LowModeEnthalpy>(k->enthalpy, kEnthalpyWords, "head-gordon"); }},
+        {"qh_enthalpy", "truhlar",
+         [k] { chooseWord<LowModeEnthalpy>(k->enthalpy, kEnthalpyWords, "truhlar"); }},
+        {"standard_state", "1M",
+         [k] { chooseWord<ScanStandardState>(k->standardState, kStandardStateWords, "1M"); }},
+        {"standard_state", "1atm",
+         [k] { chooseWord<ScanStandardState>(k->standardState, kStandardStateWords, "1atm"); }},
+        {"scale", "0.95", [k] { k->scale->setText(QStringLiteral("0.95")); }},
+    };
+    for (const auto& c : cases) {
+        QVERIFY(openProjectFile(window, base));  // every control back to the project's
+        c.choose();
+        const QByteArray value =
+            QByteArray(c.key) == "scale" ? QByteArray(c.word) : "\"" + QByteArray(c.word) + "\"";
+        const QString named = writeProject(dir, QStringLiteral("%1-%2.toml").arg(c.key, c.word),
+                                           s1Project(QByteArray(c.key) + " = " + value + "\n"));
+        const QString differs = sameScan(k->scan(), batchScan(named));
+        QVERIFY2(differs.isEmpty(),
+                 qPrintable(QStringLiteral("%1 = %2: %3").arg(c.key, c.word, differs)));
+    }
+    // The cutoff with Grimme's entropy, a value between S1's low modes.
+    QVERIFY(openProjectFile(window, base));
+    chooseWord<LowModeEntropy>(k->entropy, kEntropyWords, "grimme");
+    k->cutoff->setValue(650.0);
+    const QString cut = writeProject(dir, QStringLiteral("cutoff.toml"),
+                                     s1Project("qrrho = \"grimme\"\ncutoff = 650.0\n"));
+    const QString differs = sameScan(k->scan(), batchScan(cut));
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+}
+
+// A minimum loaded as the transition state is an error finding of the rows' check: the window
+// says it and keeps the table, fits and picture of the last result.
+void TestKineticsWindow::anErrorFindingKeepsTheLastResult() {
+    Kinetra window;
+    QVERIFY(loadS1(window));
+    KineticsWindow* kinetics = openKinetics(window);
+    QVERIFY(kinetics);
+    const double dgAct = kinetics->scan().points.at(0).dgActKcalPerMol;
+    const QString fits = kinetics->fits->text();
+    const QString firstCell = cell(kinetics, 0, 1);
+    browse(window.trasition_rate, dataFile("s1_nh3_freq.out"));
+    QCOMPARE(kinetics->messageLine->severity(), std::optional(Severity::Error));
+    QVERIFY2(notices(kinetics).contains("looks like a minimum"), qPrintable(notices(kinetics)));
+    QVERIFY(notices(kinetics).contains("last result"));
+    QCOMPARE(kinetics->table->rowCount(), 19);
+    QCOMPARE(cell(kinetics, 0, 1), firstCell);
+    QCOMPARE(kinetics->scan().points.at(0).dgActKcalPerMol, dgAct);
+    QCOMPARE(kinetics->fits->text(), fits);
+    QVERIFY(kinetics->exportPictureButton->isEnabled());
+    kinetics->plotView->repaint();
+    QVERIFY(texts(kinetics->plotView->lastTexts).contains("1000/T (1/K)"));
+
+    // The transition state back: computed again, the error gone.
+    browse(window.trasition_rate, dataFile("s1_ts1_freq.out"));
+    QVERIFY(kinetics->messageLine->severity() != std::optional(Severity::Error));
 }
 
 QTEST_MAIN(TestKineticsWindow)

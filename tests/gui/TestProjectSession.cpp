@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// File > Save project... and Open project...: a saved window opens into another as it was, a
-// project with mistakes or an unreadable job changes nothing and says why, and a file dropped
-// on a row loads as Browse does.
+// File > Save project... and Open project...: a saved window opens into another as it was, an
+// opened project saves back whole (every step, species, energy file and option, absolute paths
+// absolute), a changed row becomes a new species, a project with mistakes or an unreadable job
+// changes nothing and says why, and a file dropped on a row loads as Browse does.
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -58,6 +59,26 @@ QString writeText(const QTemporaryDir& dir, const QString& name, const QByteArra
 
 std::string messages(const Kinetra& w) { return w.messageLine->fullList().toStdString(); }
 
+QByteArray readText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// tests/data/projects/NAME written into `folder`, its relative paths rebased there by hand and
+// the species files named in `absolute` written as absolute paths.
+QString projectIn(const QString& folder, const char* name, const QStringList& absolute = {}) {
+    QByteArray text = readText(dataFile("projects/") + QLatin1String(name));
+    const QString data = QDir(QStringLiteral(KINETRA_TEST_DATA)).absolutePath();
+    for (const QString& file : absolute)
+        text.replace(("\"../" + file + "\"").toUtf8(), ("\"" + data + "/" + file + "\"").toUtf8());
+    text.replace("\"../", ("\"" + QDir(folder).relativeFilePath(data) + "/").toUtf8());
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(QLatin1String(name));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) return {};
+    return path;
+}
+
 // Sends a drag of `urls` onto the row and, when it is taken, the drop; answers whether the row
 // took the drag.
 bool dropOn(EntradaDato* row, const QList<QUrl>& urls) {
@@ -84,6 +105,9 @@ private slots:
     void theFirstStepOfAProjectLoadsWithWarnings();
     void savingWithoutATransitionStateWritesNothing();
     void aFileDroppedOnARowLoadsAsBrowseDoes();
+    void anOpenedProjectSavesBackWhole_data();
+    void anOpenedProjectSavesBackWhole();
+    void changedRowsReplaceOnlyTheirSpecies();
     void cleanup() { QTRY_COMPARE(QApplication::topLevelWidgets().size(), 0); }
 };
 
@@ -235,6 +259,86 @@ void TestProjectSession::aFileDroppedOnARowLoadsAsBrowseDoes() {
     QVERIFY(dropOn(window.React_2, {QUrl::fromLocalFile(QStringLiteral(KINETRA_TEST_DATA))}));
     QTRY_COMPARE(window.messageLine->severity(), std::optional<Severity>(Severity::Error));
     QVERIFY(!window.React_2->get_Estructura_Seleccionada());
+}
+
+void TestProjectSession::anOpenedProjectSavesBackWhole_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("absolute");
+    QTest::newRow("the real project, four steps") << "real_steps.toml" << QStringList();
+    QTest::newRow("every key, one path absolute")
+        << "every_key.toml" << QStringList{QStringLiteral("s1_ch4_freq.out")};
+}
+
+// Open and Save project with nothing changed give the project back: every step, species name,
+// job, energy file and option; the absolute path as it was, the relative ones rebased to the
+// folder saved in. The name typed without a suffix gets ".toml".
+void TestProjectSession::anOpenedProjectSavesBackWhole() {
+    QFETCH(QString, name);
+    QFETCH(QStringList, absolute);
+    QTemporaryDir dir;
+    const QString opened =
+        projectIn(dir.filePath(QStringLiteral("in/deeper")), name.toUtf8().constData(), absolute);
+    QVERIFY(!opened.isEmpty());
+    const Project original = readProject(opened.toStdString());
+    Kinetra window;
+    window.openProjectChooser = [opened](QWidget*) { return opened; };
+    trigger(window, QStringLiteral("Open project..."));
+    QVERIFY2(window.openedProject, messages(window).c_str());
+    const QString typed = dir.filePath(QStringLiteral("out/saved"));
+    QDir().mkpath(dir.filePath(QStringLiteral("out")));
+    window.saveProjectChooser = [typed](QWidget*) { return typed; };
+    trigger(window, QStringLiteral("Save project..."));
+    QCOMPARE(window.messageLine->severity(), std::optional<Severity>());
+    QVERIFY(!QFile::exists(typed));
+
+    const QString saved = typed + QStringLiteral(".toml");
+    const Project back = readProject(saved.toStdString());
+    QCOMPARE(back.steps.size(), original.steps.size());
+    QCOMPARE(back.species.size(), original.species.size());
+    QVERIFY(back == original);
+    // The absolute path is written as it was; every other path is relative to out/.
+    const QByteArray text = readText(saved);
+    const QByteArray data = QDir(QStringLiteral(KINETRA_TEST_DATA)).absolutePath().toUtf8();
+    QCOMPARE(text.count("\"" + data), qsizetype(absolute.size()));
+    QVERIFY(text.contains("\"../"));
+}
+
+// The rows replace the step they came from and nothing else: a row that still holds its file
+// keeps its species and energy file, a changed row becomes a new species without the old one's
+// energy file, an emptied row leaves the step, a changed box is written into the step; the other
+// step, the defaults and the old species stay as they were.
+void TestProjectSession::changedRowsReplaceOnlyTheirSpecies() {
+    QTemporaryDir dir;
+    const QString opened = projectIn(dir.path(), "every_key.toml");
+    const Project original = readProject(opened.toStdString());
+    Kinetra window;
+    QVERIFY(openProjectFile(window, opened));
+    browse(window.Product_1, dataFile("s1_ch3_freq.out"));
+    window.product_2->clear();
+    window.Reaction_path_degeneracy->setText(QStringLiteral("3"));
+    const QString path = dir.filePath(QStringLiteral("changed.toml"));
+    saveProjectFile(window, path);
+    const Project back = readProject(path.toStdString());
+
+    QCOMPARE(back.defaults, original.defaults);
+    QCOMPARE(back.steps[1], original.steps[1]);
+    const ProjectStep& step = back.steps[0];
+    QCOMPARE(step.name, original.steps[0].name);
+    QCOMPARE(step.reactants, original.steps[0].reactants);
+    QCOMPARE(step.ts, std::string("ts2"));
+    QCOMPARE(step.products, std::vector<std::string>{"s1_ch3_freq"});
+    const ProjectSpecies* fresh = back.findSpecies("s1_ch3_freq");
+    QVERIFY(fresh && !fresh->energyFile && fresh->file.filename() == "s1_ch3_freq.out");
+    QCOMPARE(*back.findSpecies("ethane"), *original.findSpecies("ethane"));
+    QCOMPARE(*back.findSpecies("c2h5"), *original.findSpecies("c2h5"));  // kept, now unused
+    QCOMPARE(*step.options.degeneracy, 3.0);
+    ProjectOptions rest = step.options;
+    rest.degeneracy = original.steps[0].options.degeneracy;
+    QCOMPARE(rest, original.steps[0].options);
+
+    // Saved again, the new species keeps its name rather than taking a third.
+    saveProjectFile(window, path);
+    QCOMPARE(readProject(path.toStdString()).species.size(), back.species.size());
 }
 
 QTEST_MAIN(TestProjectSession)

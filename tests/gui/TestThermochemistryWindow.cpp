@@ -255,21 +255,32 @@ void TestThermochemistryWindow::oneMolarRaisesGByRTLn24() {
 }
 
 // With harmonic low modes the qh columns are the harmonic ones; a cutoff above CH4's lowest
-// mode (1355 cm-1) makes Grimme's entropy and Head-Gordon's enthalpy differ from them.
+// mode (1355 cm-1) makes Grimme's entropy and Head-Gordon's enthalpy differ from them, each
+// chooser acting on its own column alone.
 void TestThermochemistryWindow::lowModeChoiceReachesTheQhColumns() {
     Kinetra window;
     browse(window.React_1, dataFile("s1_ch4_freq.out"));
     Window* thermo = openThermo(window);
-    thermo->lowModesChooser->setCurrentIndex(Window::kHarmonic);
+    // The thermo command's pairing is where the window starts.
+    QCOMPARE(thermo->entropyChooser->currentText(), QStringLiteral("Grimme quasi-RRHO"));
+    QCOMPARE(thermo->enthalpyChooser->currentText(), QStringLiteral("Head-Gordon quasi-harmonic"));
+    thermo->entropyChooser->setCurrentIndex(0);
+    thermo->enthalpyChooser->setCurrentIndex(0);
     QVERIFY(!thermo->cutoffEdit->isEnabled());
     QCOMPARE(cell(thermo, 0, Window::kQhG), cell(thermo, 0, Window::kG));
     QCOMPARE(cell(thermo, 0, Window::kQhH), cell(thermo, 0, Window::kH));
 
-    thermo->lowModesChooser->setCurrentIndex(Window::kGrimme);
+    thermo->entropyChooser->setCurrentIndex(1);  // Grimme
+    QVERIFY(thermo->cutoffEdit->isEnabled());
     type(thermo->cutoffEdit, QStringLiteral("3000"));
     QVERIFY(std::abs(cell(thermo, 0, Window::kQhG) - cell(thermo, 0, Window::kG)) > 1e-5);
+    QCOMPARE(cell(thermo, 0, Window::kQhH), cell(thermo, 0, Window::kH));
+    thermo->entropyChooser->setCurrentIndex(0);
+    thermo->enthalpyChooser->setCurrentIndex(1);  // Head-Gordon
+    QCOMPARE(cell(thermo, 0, Window::kQhG), cell(thermo, 0, Window::kG));
     QVERIFY(std::abs(cell(thermo, 0, Window::kQhH) - cell(thermo, 0, Window::kH)) > 1e-5);
     // A cutoff below every mode leaves the harmonic numbers, within the damping's tail.
+    thermo->entropyChooser->setCurrentIndex(1);
     type(thermo->cutoffEdit, QStringLiteral("10"));
     QVERIFY(std::abs(cell(thermo, 0, Window::kQhG) - cell(thermo, 0, Window::kG)) < 1e-7);
 }
