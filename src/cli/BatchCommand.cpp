@@ -8,7 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
+#include "FitText.h"
 #include "RunJson.h"
 #include "RunOptions.h"
 #include "ScanCommand.h"
@@ -28,6 +30,11 @@ constexpr const char* kRunColumns[] = {"dG_rxn",   "dG_act",   "dH_rxn", "dH_act
 constexpr const char* kMixedColumns[] = {"T",      "dG_rxn",   "dG_act",   "dH_rxn",
                                          "dH_act", "dZPE_rxn", "dZPE_act", "dS_act",
                                          "kappa",  "k_tst",    "k"};
+
+// The fits of a scanned step, after the point fields of the CSV and repeated on each of its
+// rows: A in the unit of the step's k, Ea in kcal/mol.
+constexpr const char* kFitColumns[] = {"arrhenius_A", "arrhenius_Ea_kcal", "modified_A",
+                                       "modified_n", "modified_Ea_kcal"};
 
 // One line of output: a step's values by column name; a column it lacks stays empty.
 struct Row {
@@ -50,6 +57,27 @@ std::vector<std::string> columnsFor(const std::vector<StepResult>& results) {
     return {std::begin(kRunColumns), std::end(kRunColumns)};
 }
 
+// The table's columns, then the fits' wherever a step is a scan.
+std::vector<std::string> csvColumnsFor(const std::vector<StepResult>& results) {
+    std::vector<std::string> columns = columnsFor(results);
+    if (std::any_of(results.begin(), results.end(), [](const StepResult& r) { return r.scanned; }))
+        columns.insert(columns.end(), std::begin(kFitColumns), std::end(kFitColumns));
+    return columns;
+}
+
+// A fit that could not be made leaves its columns out of the row, hence empty.
+void addFits(const RateScan& scan, Row& row) {
+    if (const auto& f = scan.arrhenius) {
+        row.values.emplace("arrhenius_A", f->a);
+        row.values.emplace("arrhenius_Ea_kcal", f->eaKcalPerMol);
+    }
+    if (const auto& f = scan.modifiedArrhenius) {
+        row.values.emplace("modified_A", f->a);
+        row.values.emplace("modified_n", f->n);
+        row.values.emplace("modified_Ea_kcal", f->eaKcalPerMol);
+    }
+}
+
 void addRows(const StepResult& r, std::vector<Row>& rows) {
     if (r.run) {
         const RunValues& v = *r.run;
@@ -69,6 +97,7 @@ void addRows(const StepResult& r, std::vector<Row>& rows) {
             Row& row = rows.emplace_back(Row{r.step, {}, {}});
             for (const ScanPointField& field : kScanPointFields)
                 row.values.emplace(field.name, p.*field.value);
+            addFits(*r.scan, row);
         }
     } else {
         rows.push_back({r.step, {}, r.error});
@@ -142,6 +171,25 @@ std::string tableText(const std::vector<std::string>& columns, const std::vector
     return out +
            "\nEnergies in kcal/mol, dS_act in cal/(mol K), T in K; k and k_tst in s^-1 (one\n"
            "reactant) or M^-1 s^-1 (two).\n";
+}
+
+// Each scanned step's fits under the table, in `scan`'s words: a project's steps may differ in
+// their k's unit, and the fits' long lines would widen every row as columns.
+std::string fitsText(const Project& project, const std::vector<StepResult>& results) {
+    std::string out;
+    for (const StepResult& r : results) {
+        if (!r.scanned) continue;
+        out += "\n" + r.step + "\n";
+        if (!r.scan) {
+            out += "  no fit: the step failed\n";
+            continue;
+        }
+        const std::string_view unit =
+            project.steps[r.index].reactants.size() > 1 ? "M-1 s-1" : "s-1";
+        out += "  " + arrheniusLine(r.scan->arrhenius, unit) + "\n";
+        out += "  " + modifiedArrheniusLine(r.scan->modifiedArrhenius, unit) + "\n";
+    }
+    return out.empty() ? out : "\nFits of k over T, step by step:\n" + out;
 }
 
 // ---- JSON ----------------------------------------------------------------------------------
@@ -257,8 +305,9 @@ CommandResult batchCommand(const BatchOptionsLine& o, std::ostream& err) {
     } else {
         std::vector<Row> rows;
         for (const StepResult& r : results) addRows(r, rows);
-        const auto columns = columnsFor(results);
-        out = output == BatchOutput::Csv ? csvText(columns, rows) : tableText(columns, rows);
+        out = output == BatchOutput::Csv
+                  ? csvText(csvColumnsFor(results), rows)
+                  : tableText(columnsFor(results), rows) + fitsText(project, results);
     }
     return {allOk ? kExitOk : kExitFailure, std::move(out), {}};
 }

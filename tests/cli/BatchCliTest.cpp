@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -236,7 +237,8 @@ TEST(CliBatch, realStepsPrintTheSameOnOneThreadAsOnFour) {
     const auto rows = parseCsv(csv.out);
     ASSERT_EQ(rows.size(), 17u);
     EXPECT_EQ(rows[0], (CsvRow{"step", "T", "dG_act", "dH_act", "dS_act", "dG_rxn", "dH_rxn",
-                               "kappa", "k_tst", "k", "error"}));
+                               "kappa", "k_tst", "k", "arrhenius_A", "arrhenius_Ea_kcal",
+                               "modified_A", "modified_n", "modified_Ea_kcal", "error"}));
     const std::vector<std::string> steps = {"CH4+NH2", "C2H6+NH2", "NH2+N2H3", "H+C2H4"};
     const double temperatures[4][4] = {{298.15, 400, 500, 1000},
                                        {298.15, 400, 500, 1000},
@@ -285,6 +287,99 @@ TEST(CliBatch, scannedStepsGiveTheJsonOfScan) {
         EXPECT_EQ(step[key], single[key]) << key;
 }
 
+// ln k = ln A - Ea/(R T) (+ n ln T for the modified form) by least squares, solved here from the
+// normal equations of the centred variables, apart from the program's fit.
+struct IndependentFit {
+    double a = 0.0;
+    double n = 0.0;
+    double eaKcalPerMol = 0.0;
+};
+
+IndependentFit leastSquaresFit(const std::vector<double>& temperaturesK,
+                               const std::vector<double>& rates, bool modified) {
+    constexpr double kGasConstantKcalPerMolK = 8.31446261815324 / 4184.0;  // CODATA 2018
+    const auto size = static_cast<double>(rates.size());
+    double uMean = 0.0, vMean = 0.0, yMean = 0.0;  // u = ln T, v = 1/T, y = ln k
+    for (std::size_t i = 0; i < rates.size(); ++i) {
+        uMean += std::log(temperaturesK[i]) / size;
+        vMean += 1.0 / temperaturesK[i] / size;
+        yMean += std::log(rates[i]) / size;
+    }
+    double suu = 0.0, suv = 0.0, svv = 0.0, suy = 0.0, svy = 0.0;
+    for (std::size_t i = 0; i < rates.size(); ++i) {
+        const double u = std::log(temperaturesK[i]) - uMean;
+        const double v = 1.0 / temperaturesK[i] - vMean;
+        const double y = std::log(rates[i]) - yMean;
+        suu += u * u;
+        suv += u * v;
+        svv += v * v;
+        suy += u * y;
+        svy += v * y;
+    }
+    IndependentFit fit;
+    double slope = svy / svv;  // of ln k against 1/T
+    if (modified) {
+        const double determinant = suu * svv - suv * suv;
+        fit.n = (suy * svv - svy * suv) / determinant;
+        slope = (suu * svy - suv * suy) / determinant;
+    }
+    fit.eaKcalPerMol = -slope * kGasConstantKcalPerMolK;
+    fit.a = std::exp(yMean - fit.n * uMean - slope * vMean);
+    return fit;
+}
+
+// Each scanned step's fits are on every one of its CSV rows, as --json gives them; CH4+NH2's
+// equal least-squares fits of the CSV's own k over T.
+TEST(CliBatch, scannedStepsCarryTheirFitsOnEveryRow) {
+    const auto csv = runCli({"batch", kRealSteps, "--csv"});
+    const auto json = runCli({"batch", kRealSteps, "--json"});
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    ASSERT_EQ(json.status, 0) << json.err;
+    const auto rows = parseCsv(csv.out);
+    const auto list = nlohmann::json::parse(json.out);
+    ASSERT_EQ(rows.size(), 17u);
+    ASSERT_EQ(list.size(), 4u);
+    const CsvRow& header = rows[0];
+    const auto column = [&](const std::string& name) {
+        return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) -
+                                        header.begin());
+    };
+    const struct {
+        const char* column;
+        const char* fit;
+        const char* key;
+    } fits[] = {{"arrhenius_A", "arrhenius", "A"},
+                {"arrhenius_Ea_kcal", "arrhenius", "Ea_kcal"},
+                {"modified_A", "modified_arrhenius", "A"},
+                {"modified_n", "modified_arrhenius", "n"},
+                {"modified_Ea_kcal", "modified_arrhenius", "Ea_kcal"}};
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        const auto& step = list[(i - 1) / 4];
+        SCOPED_TRACE(rows[i][0] + " row " + std::to_string(i));
+        ASSERT_EQ(rows[i].size(), header.size());
+        EXPECT_EQ(rows[i][0], step["step"]);
+        for (const auto& f : fits) {
+            ASSERT_TRUE(step[f.fit].is_object()) << f.fit;
+            EXPECT_EQ(parsed(rows[i][column(f.column)]), step[f.fit][f.key].get<double>())
+                << f.column;
+        }
+    }
+
+    std::vector<double> temperatures, rates;
+    for (std::size_t i = 1; i <= 4; ++i) {
+        temperatures.push_back(parsed(rows[i][column("T")]));
+        rates.push_back(parsed(rows[i][column("k")]));
+    }
+    const CsvRow& first = rows[1];
+    const IndependentFit plain = leastSquaresFit(temperatures, rates, false);
+    EXPECT_NEAR(parsed(first[column("arrhenius_A")]), plain.a, 1e-9 * plain.a);
+    EXPECT_NEAR(parsed(first[column("arrhenius_Ea_kcal")]), plain.eaKcalPerMol, 1e-9);
+    const IndependentFit modified = leastSquaresFit(temperatures, rates, true);
+    EXPECT_NEAR(parsed(first[column("modified_A")]), modified.a, 1e-7 * modified.a);
+    EXPECT_NEAR(parsed(first[column("modified_n")]), modified.n, 1e-8);
+    EXPECT_NEAR(parsed(first[column("modified_Ea_kcal")]), modified.eaKcalPerMol, 1e-8);
+}
+
 TEST(CliBatch, shardsAddUpToTheWholeInProjectOrder) {
     const auto whole = parseCsv(runCli({"batch", kRealSteps, "--csv"}).out);
     std::vector<CsvRow> joined;
@@ -311,44 +406,60 @@ TEST(CliBatch, shardsAddUpToTheWholeInProjectOrder) {
     EXPECT_EQ(named[8][0], "H+C2H4");
 }
 
+// Runs beside scans, and scans that give both fits, one or none: a single-point transition state
+// (the step fails), two temperatures (no modified fit), a negative reverse barrier under Eckart
+// (no k), a classic run, and the unimolecular scission C2H5 -> H + C2H4 (A in s^-1).
+std::string mixedProject() {
+    std::string species;
+    for (const auto& [name, file] : {std::pair<std::string, std::string>{"ch4", "s1_ch4_freq.out"},
+                                     {"nh2", "s1_nh2_freq.out"},
+                                     {"ts", "s1_ts1_freq.out"},
+                                     {"ch3", "s1_ch3_freq.out"},
+                                     {"nh3", "s1_nh3_freq.out"},
+                                     {"nh3_raised", "synthetic_s1_nh3_raised_above_ts.out"},
+                                     {"h", "scf_one_space_h_cbsqb3.log"},
+                                     {"ethene", "s4_ethene_cbsqb3.log"},
+                                     {"ethyl", "s4_ethyl_cbsqb3_one_imaginary.log"}})
+        species += "[species." + name + "]\nfile = \"" + dataFile(file) + "\"\n";
+    species += "[species.sp]\nfile = \"" + dataFile("two_jobs_second_single_point.log") +
+               "\"\njob = 1\n[species.ts_addition]\nfile = \"" + dataFile("s4_ts_cbsqb3.log") +
+               "\"\njob = 0\n";
+    const std::string twoTemperatures = "temperatures = [300.0, 400.0]\n";
+    const std::string threeTemperatures = "temperatures = [300.0, 400.0, 500.0]\n";
+    return species +
+           "[[step]]\nname = \"single point, \\\"TS\\\"\"\nreactants = [\"ch4\", \"nh2\"]\n"
+           "ts = \"sp\"\n" +
+           twoTemperatures +
+           "[[step]]\nname = \"good\"\nreactants = [\"ch4\", \"nh2\"]\nts = \"ts\"\n"
+           "products = [\"ch3\", \"nh3\"]\n" +
+           twoTemperatures +
+           "[[step]]\nname = \"run\"\nreactants = [\"ch4\", \"nh2\"]\nts = \"ts\"\n"
+           "products = [\"ch3\", \"nh3\"]\n"
+           "[[step]]\nname = \"no k\"\nreactants = [\"ch4\", \"nh2\"]\nts = \"ts\"\n"
+           "products = [\"ch3\", \"nh3_raised\"]\ntunnelling = \"eckart\"\n" +
+           threeTemperatures +
+           "[[step]]\nname = \"C2H5 scission\"\nreactants = [\"ethyl\"]\nts = \"ts_addition\"\n"
+           "products = [\"h\", \"ethene\"]\n" +
+           threeTemperatures;
+}
+
 // A scan that cannot be had is one row, T empty, with its error; the other steps are complete.
-// Runs beside scans take the columns of both, the run's T its species'.
+// Runs beside scans take the columns of both, the run's T its species'. The fits' columns come
+// before the error, empty wherever a fit could not be made.
 TEST(CliBatch, aFailedScanIsOneRowWithItsError) {
     const TempFolder folder;
-    const std::string scan = "temperatures = [300.0, 400.0]\n";
-    const std::string project = folder.write(
-        "scan.toml",
-        "[species.ch4]\nfile = \"" + dataFile("s1_ch4_freq.out") +
-            "\"\n"
-            "[species.nh2]\nfile = \"" +
-            dataFile("s1_nh2_freq.out") +
-            "\"\n"
-            "[species.ts]\nfile = \"" +
-            dataFile("s1_ts1_freq.out") +
-            "\"\n"
-            "[species.ch3]\nfile = \"" +
-            dataFile("s1_ch3_freq.out") +
-            "\"\n"
-            "[species.nh3]\nfile = \"" +
-            dataFile("s1_nh3_freq.out") +
-            "\"\n"
-            "[species.sp]\nfile = \"" +
-            dataFile("two_jobs_second_single_point.log") +
-            "\"\njob = 1\n"
-            "[[step]]\nname = \"single point, \\\"TS\\\"\"\nreactants = [\"ch4\", "
-            "\"nh2\"]\nts = \"sp\"\n" +
-            scan + "[[step]]\nname = \"good\"\nreactants = [\"ch4\", \"nh2\"]\nts = \"ts\"\n" +
-            scan +
-            "[[step]]\nname = \"run\"\nreactants = [\"ch4\", \"nh2\"]\nts = \"ts\"\n"
-            "products = [\"ch3\", \"nh3\"]\n");
+    const std::string project = folder.write("scan.toml", mixedProject());
     const auto result = runCli({"batch", project, "--csv"});
     EXPECT_EQ(result.status, 1);
     const auto rows = parseCsv(result.out);
-    ASSERT_EQ(rows.size(), 5u) << result.out;
-    EXPECT_EQ(rows[0], (CsvRow{"step", "T", "dG_rxn", "dG_act", "dH_rxn", "dH_act", "dZPE_rxn",
-                               "dZPE_act", "dS_act", "kappa", "k_tst", "k", "error"}));
+    ASSERT_EQ(rows.size(), 11u) << result.out;
+    const CsvRow header = parseCsv(
+        "step,T,dG_rxn,dG_act,dH_rxn,dH_act,dZPE_rxn,dZPE_act,dS_act,kappa,k_tst,k,arrhenius_A,"
+        "arrhenius_Ea_kcal,modified_A,modified_n,modified_Ea_kcal,error\n")[0];
+    EXPECT_EQ(rows[0], header);
+    for (const CsvRow& row : rows) ASSERT_EQ(row.size(), header.size()) << row[0];
     EXPECT_EQ(rows[1][0], "single point, \"TS\"");
-    for (std::size_t c = 1; c + 1 < rows[1].size(); ++c) EXPECT_EQ(rows[1][c], "");
+    for (std::size_t c = 1; c + 1 < rows[1].size(); ++c) EXPECT_EQ(rows[1][c], "") << header[c];
     EXPECT_NE(rows[1].back().find("two_jobs_second_single_point.log"), std::string::npos);
     EXPECT_EQ(rows[2][0], "good");
     EXPECT_EQ(rows[3][1], "400.0");
@@ -359,7 +470,86 @@ TEST(CliBatch, aFailedScanIsOneRowWithItsError) {
     EXPECT_EQ(rows[4][1], "298.15");
     EXPECT_NE(rows[4][6], "");
     EXPECT_EQ(rows[4][8], "");  // nor a run an activation entropy
-    EXPECT_NE(result.err.find("error: 1 of 3 steps failed"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("error: 1 of 5 steps failed"), std::string::npos) << result.err;
+
+    // The fits' five cells, row by row: two temperatures make only the Arrhenius fit, a missing
+    // k neither.
+    const std::size_t fits = 12;
+    const struct {
+        std::size_t row;
+        const char* step;
+        bool arrhenius;
+        bool modified;
+    } cases[] = {{2, "good", true, false},         {3, "good", true, false},
+                 {4, "run", false, false},         {5, "no k", false, false},
+                 {7, "no k", false, false},        {8, "C2H5 scission", true, true},
+                 {10, "C2H5 scission", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        const CsvRow& row = rows[c.row];
+        EXPECT_EQ(row[0], c.step);
+        for (std::size_t i = fits; i < fits + 5; ++i)
+            EXPECT_EQ(row[i] != "", i < fits + 2 ? c.arrhenius : c.modified) << header[i];
+    }
+    EXPECT_EQ(rows[5][11], "");  // the negative reverse barrier leaves k out
+    EXPECT_EQ(rows[2][fits], rows[3][fits]);
+    EXPECT_EQ(rows[8][fits + 3], rows[10][fits + 3]);
+}
+
+// The lines `scan`'s table ends with: its Arrhenius and modified Arrhenius fits.
+std::string scanFitLines(std::vector<std::string> args) {
+    const auto scan = runCli(std::move(args));
+    EXPECT_EQ(scan.status, 0) << scan.err;
+    const auto at = scan.out.find("\nArrhenius: ");
+    EXPECT_NE(at, std::string::npos) << scan.out;
+    std::istringstream lines(scan.out.substr(at + 1));
+    std::string arrhenius, modified;
+    std::getline(lines, arrhenius);
+    std::getline(lines, modified);
+    return "  " + arrhenius + "\n  " + modified + "\n";
+}
+
+// The table keeps its columns, and under it each scanned step, by name, has the fit lines
+// `scan` prints for the same species and temperatures (A in s-1 for the scission, M-1 s-1 for
+// the others); a failed scan says it has none, and a classic run is not listed.
+TEST(CliBatch, theTableListsEachScannedStepsFits) {
+    const TempFolder folder;
+    const std::string project = folder.write("mixed.toml", mixedProject());
+    const auto result = runCli({"batch", project});
+    EXPECT_EQ(result.status, 1);
+    std::istringstream lines(result.out);
+    std::string headerLine;
+    std::getline(lines, headerLine);
+    std::istringstream words(headerLine);
+    std::vector<std::string> header;
+    for (std::string w; words >> w;) header.push_back(w);
+    EXPECT_EQ(header,
+              (std::vector<std::string>{"step", "T", "dG_rxn", "dG_act", "dH_rxn", "dH_act",
+                                        "dZPE_rxn", "dZPE_act", "dS_act", "kappa", "k_tst", "k"}));
+    const auto fits = result.out.find("\nFits of k over T, step by step:\n");
+    ASSERT_NE(fits, std::string::npos) << result.out;
+    const std::string below = result.out.substr(fits);
+
+    const std::string good = scanFitLines(withS1Species({"scan", "--temperatures", "300,400"}));
+    const std::string scission = scanFitLines(
+        {"scan", "--react1", dataFile("s4_ethyl_cbsqb3_one_imaginary.log"), "--ts",
+         dataFile("s4_ts_cbsqb3.log") + ":0", "--prod1", dataFile("scf_one_space_h_cbsqb3.log"),
+         "--prod2", dataFile("s4_ethene_cbsqb3.log"), "--temperatures", "300,400,500"});
+    EXPECT_NE(good.find(" M-1 s-1, Ea = "), std::string::npos) << good;
+    EXPECT_NE(good.find("Modified Arrhenius: no fit"), std::string::npos) << good;
+    EXPECT_NE(scission.find("A = "), std::string::npos) << scission;
+    EXPECT_EQ(scission.find("M-1"), std::string::npos) << scission;
+    const std::string expected =
+        "\nFits of k over T, step by step:\n"
+        "\nsingle point, \"TS\"\n  no fit: the step failed\n"
+        "\ngood\n" +
+        good +
+        "\nno k\n"
+        "  Arrhenius: no fit (it needs two temperatures or more, each with a k)\n"
+        "  Modified Arrhenius: no fit (it needs three temperatures or more, each with a k)\n"
+        "\nC2H5 scission\n" +
+        scission;
+    EXPECT_EQ(below, expected);
 }
 
 TEST(CliBatch, aProjectsMistakesAreListedAndNothingRuns) {
