@@ -339,70 +339,99 @@ std::vector<Finding> checkResults(const RunRequest& request, const Ejecucion& ru
                         "): " + nonFiniteCause(request, run) + ".")};
 }
 
+namespace {
+
+std::vector<Finding> failure(std::string code, std::optional<Role> role, std::string message) {
+    return {finding(Severity::Error, std::move(code), role, nullptr, std::move(message))};
+}
+
+// The tunnelling stage: the Eckart barrier and what it is built from.
+std::vector<Finding> tunnellingFailure(const Ejecucion& run, const std::exception& error) {
+    const double forward = run.Zact;
+    const double reverse = run.Zact - run.Zreact;
+    const double frequency = std::fabs(run.frequency_negative);
+    const std::string levels =
+        "(ZPE-corrected energies relative to the reactants: transition state " + kcal(run.Zact) +
+        ", products " + kcal(run.Zreact) + ")";
+    if (frequency == 0.0)
+        return failure("numeric-fault", Role::TransitionState,
+                       "the transition state's imaginary frequency is 0 cm^-1: the Eckart "
+                       "barrier needs its curvature. Load a transition state with a real "
+                       "imaginary mode.");
+    if (run.temp <= 0.0)
+        return failure("numeric-fault", Role::Product1,
+                       "the run's temperature, Product-1's, is " + fixedText(run.temp, 2) +
+                           " K: a rate needs a positive temperature.");
+    if (!(forward > 0.0))
+        return failure("eckart-barrier", Role::TransitionState,
+                       "the forward barrier is not positive " + levels +
+                           ": the Eckart model cannot be built. Check that the transition state "
+                           "belongs to these reactants.");
+    if (!(reverse > 0.0))
+        return failure("eckart-barrier", Role::Product1,
+                       "the reverse barrier is not positive " + levels +
+                           ": the products lie at or above the transition state, so the Eckart "
+                           "model cannot be built. Check that the products belong to this "
+                           "transition state.");
+    return failure("eckart-barrier", Role::TransitionState,
+                   "the Eckart tunnelling coefficient cannot be computed for a forward barrier "
+                   "of " +
+                       kcal(forward) + ", a reverse barrier of " + kcal(reverse) + ", " +
+                       fixedText(frequency, 2) + " cm^-1 and " + numberText(run.temp) + " K (" +
+                       error.what() + ").");
+}
+
+// Diffusion divides by each radius and by the sum of the two rates.
+std::vector<Finding> diffusionFailure(const Ejecucion& run) {
+    std::vector<std::string> zero;
+    if (run.radius_1 == 0.0) zero.push_back("the radius of React-1");
+    if (run.radius_2 == 0.0) zero.push_back("the radius of React-2");
+    if (run.reaction_distance == 0.0) zero.push_back("the reaction distance");
+    return failure("numeric-fault", std::nullopt,
+                   "diffusion is on, but " +
+                       (zero.empty() ? std::string("an input") : joined(zero)) +
+                       " is 0: give both radii and the reaction distance in Angstrom.");
+}
+
+std::string_view stageName(Ejecucion::Stage stage) {
+    switch (stage) {
+    case Ejecucion::Stage::Energies: return "the reaction and activation energies";
+    case Ejecucion::Stage::Tunnelling: return "the tunnelling coefficient";
+    case Ejecucion::Stage::FreeEnergies: return "the Gibbs energies at 1 M";
+    case Ejecucion::Stage::RateConstant: return "the rate constant";
+    case Ejecucion::Stage::Diffusion: return "the diffusion limit";
+    case Ejecucion::Stage::NotRun:
+    case Ejecucion::Stage::Done: break;
+    }
+    return "the run";
+}
+
+}  // namespace
+
 std::vector<Finding> explainFailure(const RunRequest& request, const Ejecucion* run,
                                     const std::exception& error) {
     if (!run) return {};  // construction fails only without a transition state
-    const auto fail = [](std::string code, std::optional<Role> role, std::string message) {
-        return std::vector<Finding>{
-            finding(Severity::Error, std::move(code), role, nullptr, std::move(message))};
-    };
-    const double forward = run->Zact;
-    const double reverse = run->Zact - run->Zreact;
-    const double frequency = std::fabs(run->frequency_negative);
-    // The results up to the tunnelling step are assigned before it runs; Greact after it.
-    if (std::isnan(run->Greact) && !std::isnan(run->Zact)) {
-        const std::string levels =
-            "(ZPE-corrected energies relative to the reactants: "
-            "transition state " +
-            kcal(run->Zact) + ", products " + kcal(run->Zreact) + ")";
-        if (frequency == 0.0)
-            return fail("numeric-fault", Role::TransitionState,
-                        "the transition state's imaginary frequency is 0 cm^-1: the Eckart "
-                        "barrier needs its curvature. Load a transition state with a real "
-                        "imaginary mode.");
-        if (run->temp <= 0.0)
-            return fail("numeric-fault", Role::Product1,
-                        "the run's temperature, Product-1's, is " + fixedText(run->temp, 2) +
-                            " K: a rate needs a positive temperature.");
-        if (!(forward > 0.0))
-            return fail("eckart-barrier", Role::TransitionState,
-                        "the forward barrier is not positive " + levels +
-                            ": the Eckart model "
-                            "cannot be built. Check that the transition state belongs to these "
-                            "reactants.");
-        if (!(reverse > 0.0))
-            return fail(
-                "eckart-barrier", Role::Product1,
-                "the reverse barrier is not positive " + levels +
-                    ": the products lie "
-                    "at or above the transition state, so the Eckart model cannot be built. "
-                    "Check that the products belong to this transition state.");
-        return fail("eckart-barrier", Role::TransitionState,
-                    "the Eckart tunnelling coefficient cannot be computed for a forward barrier "
-                    "of " +
-                        kcal(forward) + ", a reverse barrier of " + kcal(reverse) + ", " +
-                        fixedText(frequency, 2) + " cm^-1 and " + numberText(run->temp) + " K (" +
-                        error.what() + ").");
+    const auto* fault = dynamic_cast<const NumericFault*>(&error);
+    switch (run->reached) {
+    case Ejecucion::Stage::Tunnelling: return tunnellingFailure(*run, error);
+    case Ejecucion::Stage::RateConstant:
+        if (dynamic_cast<const Overflow*>(&error))
+            return failure("numeric-fault", Role::TransitionState,
+                           "the Gibbs energy of activation, " + kcal(run->Gact) +
+                               ", is so far below the reactants that the rate constant "
+                               "overflows: check the transition state file.");
+        break;
+    case Ejecucion::Stage::Diffusion:
+        if (dynamic_cast<const DivisionByZero*>(&error) && request.settings.diffusion)
+            return diffusionFailure(*run);
+        break;
+    default: break;
     }
-    if (dynamic_cast<const Overflow*>(&error))
-        return fail("numeric-fault", Role::TransitionState,
-                    "the Gibbs energy of activation, " + kcal(run->Gact) +
-                        ", is so far below "
-                        "the reactants that the rate constant overflows: check the transition "
-                        "state file.");
-    if (dynamic_cast<const DivisionByZero*>(&error) && request.settings.diffusion) {
-        std::vector<std::string> zero;
-        if (run->radius_1 == 0.0) zero.push_back("the radius of React-1");
-        if (run->radius_2 == 0.0) zero.push_back("the radius of React-2");
-        if (run->reaction_distance == 0.0) zero.push_back("the reaction distance");
-        return fail("numeric-fault", std::nullopt,
-                    "diffusion is on, but " +
-                        (zero.empty() ? std::string("an input") : joined(zero)) +
-                        " is 0: give both radii and the reaction distance in Angstrom.");
-    }
-    return fail("numeric-fault", std::nullopt,
-                std::string("the run failed on a numeric fault (") + error.what() +
-                    "): check the energies and options.");
+    std::string where = std::string(stageName(run->reached));
+    if (fault && !fault->operation().empty()) where = fault->operationText() + " in " + where;
+    return failure("numeric-fault", std::nullopt,
+                   std::string("the run failed on a numeric fault (") + error.what() + ": " +
+                       where + "): check the energies and options.");
 }
 
 RunOutcome computeRun(const RunRequest& request) {

@@ -100,6 +100,7 @@ double solventViscosity(std::string_view solvent) {
 
 void Ejecucion::run() {
     ejecutable = true;
+    reached = Stage::Energies;
     const Estructura& ts = *trasition_rate;
     const double k = kKcalPerMolPerHartree;
     dH_react = k * (outer(Product_1->eH_ts) + outer(product_2->eH_ts) - outer(React_1->eH_ts) -
@@ -108,7 +109,10 @@ void Ejecucion::run() {
     Zreact = k * (outer(product_2->zpe) + outer(Product_1->zpe) - outer(React_1->zpe) -
                   outer(React_2->zpe));
     Zact = k * (ts.zpe.getValue() - outer(React_1->zpe) - outer(React_2->zpe));
+    reached = Stage::Tunnelling;
     CalcularTunel.calculate(Zreact, Zact, std::fabs(ts.frecNeg.getValue()), temp);
+
+    reached = Stage::FreeEnergies;
 
     const double gibbsR1 = outer(React_1->Thermal_Free_Enthalpies);
     const double gibbsR2 = outer(React_2->Thermal_Free_Enthalpies);
@@ -128,9 +132,12 @@ void Ejecucion::run() {
     Gact = corr1Mt + k * (gibbsTS - gibbsR1 - gibbsR2);
     if (cage_efects && deltaNt != 0) Gact = Gact - cageCorrection(T, countR);
 
+    reached = Stage::RateConstant;
     const double boltzmannFactor = checkedExp(checkedDiv(-Gact * 1000, kGasConstantCal * T));
     rateCte = degeneracy * CalcularTunel.G * (kBoltzmannOverPlanck * T * boltzmannFactor);
+    reached = Stage::Diffusion;
     if (diffusion) rateCte = diffusionLimited(*this, rateCte);
+    reached = Stage::Done;
 }
 
 }  // namespace kinetra

@@ -31,6 +31,10 @@ class Ejecucion {
 public:
     static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+    /// The stages of `run`, in order: a failure leaves `reached` at the stage that failed, so
+    /// that what went wrong can be told without guessing from the results still NaN.
+    enum class Stage { NotRun, Energies, Tunnelling, FreeEnergies, RateConstant, Diffusion, Done };
+
     /// Throws exception_tunnel when `trasition_rate` is null; other null structures become empty.
     explicit Ejecucion(std::string title = "Title", EstructuraPtr react_1 = nullptr,
                        EstructuraPtr react_2 = nullptr, EstructuraPtr trasition_rate = nullptr,
@@ -73,6 +77,7 @@ public:
     tst CalcularTunel;
     bool ejecutable = false;
     bool PrintData = false;
+    Stage reached = Stage::NotRun;
 };
 
 }  // namespace kinetra

@@ -6,14 +6,30 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "error/KinetraError.h"
 
 namespace kinetra {
 
+/// The message says what went wrong ("division by zero"); the operation and its operands say
+/// where, so that a finding can name the input behind it.
 class NumericFault : public KinetraError {
 public:
-    using KinetraError::KinetraError;
+    explicit NumericFault(const std::string& message, std::string operation = {},
+                          std::vector<double> operands = {})
+        : KinetraError(message), operation_(std::move(operation)), operands_(std::move(operands)) {}
+    /// "{} / {}", "exp({})", "log({})", "sqrt({})", "cos({})", "cosh({})", "pow({}, {})", each
+    /// {} an operand in order; empty when unknown.
+    const std::string& operation() const { return operation_; }
+    const std::vector<double>& operands() const { return operands_; }
+    /// The operation with its operands written in: "-4.2 / 0", "exp(812.5)".
+    std::string operationText() const;
+
+private:
+    std::string operation_;
+    std::vector<double> operands_;
 };
 class DivisionByZero : public NumericFault {
 public:

@@ -316,6 +316,12 @@ TEST_F(WorkedExample, faultsPassOutAndKeepEarlierResults) {
         EXPECT_EQ(std::isnan(run.Gact), c.reached == Reached::Tunnelling);
         // The diffusion limit failed after the activated rate constant had been assigned.
         EXPECT_EQ(std::isnan(run.rateCte), c.reached != Reached::Diffusion);
+        // The run records the stage that failed, which the diagnostics read.
+        const Ejecucion::Stage stage =
+            c.reached == Reached::Tunnelling     ? Ejecucion::Stage::Tunnelling
+            : c.reached == Reached::RateConstant ? Ejecucion::Stage::RateConstant
+                                                 : Ejecucion::Stage::Diffusion;
+        EXPECT_EQ(run.reached, stage);
     }
 }
 

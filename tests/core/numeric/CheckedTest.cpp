@@ -79,6 +79,31 @@ TEST(Checked, eachFaultThrowsItsOwnTypeUnderOneBase) {
     }
 }
 
+// A fault names its operation with the operands written in, so that a finding can say where.
+TEST(Checked, aFaultCarriesItsOperationAndOperands) {
+    const struct {
+        std::function<double()> call;
+        const char* text;
+    } cases[] = {
+        {[] { return checkedDiv(-4.25, 0.0); }, "-4.25 / 0.0"},
+        {[] { return checkedDiv(1.0, -0.0); }, "1.0 / -0.0"},
+        {[] { return checkedExp(800.0); }, "exp(800.0)"},
+        {[] { return checkedLog(-2.0); }, "log(-2.0)"},
+        {[] { return checkedPow(0.0, -3.0); }, "pow(0.0, -3.0)"},
+        {[] { return checkedSqrt(-kInf); }, "sqrt(-inf)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            c.call();
+            ADD_FAILURE() << "no fault";
+        } catch (const NumericFault& e) {
+            EXPECT_EQ(e.operationText(), c.text);
+        }
+    }
+    EXPECT_EQ(NumericFault("plain").operationText(), "");
+}
+
 TEST(Checked, limitsThatAreNotFaults) {
     const struct {
         const char* name;
