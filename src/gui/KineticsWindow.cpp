@@ -486,8 +486,10 @@ bool KineticsWindow::buildRequest(ScanRequest& request, ScanSpeciesJobs& jobs,
         messageLine->setNotices({errorNotice(error.what())});
         return false;
     }
-    if (scale->text().trimmed().isEmpty())
-        request.thermoOptions.frequencyScale = transitionStateScale(jobs).value_or(1.0);
+    const std::optional<double> own = transitionStateScale(jobs);
+    scale->setPlaceholderText(own ? QStringLiteral("%1, TS job's").arg(qText(numberText(*own)))
+                                  : QStringLiteral("1"));
+    if (scale->text().trimmed().isEmpty()) request.thermoOptions.frequencyScale = own.value_or(1.0);
     return true;
 }
 
@@ -509,7 +511,7 @@ void KineticsWindow::showSources() {
         items << item.replace(u' ', QStringLiteral("&nbsp;"));
     }
     speciesLabel->setText(items.isEmpty() ? QStringLiteral("No file loaded in the main window.")
-                                          : items.join(QStringLiteral(" &nbsp;· ")));
+                                          : items.join(QStringLiteral(" &emsp; ")));
     const bool diffusionOn = main_.diffusion->checkedId() == 1;
     QString text = QStringLiteral("From the main window: degeneracy %1, diffusion %2.")
                        .arg(main_.Reaction_path_degeneracy->text().trimmed(),

@@ -275,6 +275,7 @@ QWidget* ThermochemistryWindow::buildControls() {
         QStringLiteral("Temperature, pressure and scale factor as the job used them"));
     sourceLabel = new QLabel(box);
     sourceLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    sourceLabel->setWordWrap(true);  // a single point's source is long
 
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -287,6 +288,9 @@ QWidget* ThermochemistryWindow::buildControls() {
     auto* pressure = new QHBoxLayout;
     pressure->addWidget(pressureEdit);
     pressure->addWidget(oneMolarBox);
+    pressure->addSpacing(16);
+    pressure->addWidget(new QLabel(QStringLiteral("Frequency scale:"), box));
+    pressure->addWidget(scaleEdit);
     pressure->addStretch(1);
     grid->addLayout(pressure, 1, 3, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("Low-mode entropy:"), box), 2, 0);
@@ -297,9 +301,6 @@ QWidget* ThermochemistryWindow::buildControls() {
     numbers->addSpacing(16);
     numbers->addWidget(new QLabel(QStringLiteral("Cutoff (cm-1):"), box));
     numbers->addWidget(cutoffEdit);
-    numbers->addSpacing(16);
-    numbers->addWidget(new QLabel(QStringLiteral("Frequency scale:"), box));
-    numbers->addWidget(scaleEdit);
     numbers->addStretch(1);
     grid->addLayout(numbers, 2, 3, 1, 3);
     grid->addWidget(sourceLabel, 3, 0, 1, 6);

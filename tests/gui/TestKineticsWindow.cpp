@@ -490,6 +490,11 @@ void TestKineticsWindow::computesWithTheProjectsSinglePoints() {
                  "point.log,&nbsp;job&nbsp;1"),
              qPrintable(kinetics->speciesLabel->text()));
 
+    kinetics->resize(kinetics->minimumSize());
+    QVERIFY(kinetics->grab().save(QDir::tempPath() + "/kinetra-kinetics-project-small.png"));
+    kinetics->resize(1100, 820);
+    QVERIFY(kinetics->grab().save(QDir::tempPath() + "/kinetra-kinetics-project.png"));
+
     // A row given another file drops its single point; the others keep theirs, which is an
     // error for the step, said while the last result stays.
     browse(window.React_1, dataFile("s1_ch4_freq.out"));

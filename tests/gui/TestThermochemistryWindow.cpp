@@ -110,6 +110,7 @@ private slots:
     void copiesAndExportsTheTable();
     void failedExportIsShownAndWritesNothing();
     void looksFinished();
+    void takesTheProjectsSinglePoint();
 };
 
 void TestThermochemistryWindow::menuEntryFollowsEnergyProfile() {
@@ -452,6 +453,43 @@ void TestThermochemistryWindow::looksFinished() {
     type(thermo->temperaturesEdit, QStringLiteral("200:1000"));
     QVERIFY(thermo->messageLine->isVisible());
     QVERIFY(thermo->grab().save(QDir::tempPath() + "/kinetra-species-thermo-error.png"));
+}
+
+// A project's energy file gives its species the single point's electronic energy: E is the
+// single point's printed "SCF Done" (two_jobs_second_single_point.log, job 1), and G the
+// frequency job's printed free energy (s2_c2h6_freq.out, -79.716903) moved by the single point
+// minus its printed E(B2PLYPD3) (-79.76892706382). A row given another file drops it.
+void TestThermochemistryWindow::takesTheProjectsSinglePoint() {
+    QTemporaryDir dir;
+    const QByteArray data(KINETRA_TEST_DATA);
+    const QString path = writeLog(
+        dir, QStringLiteral("sp.toml"),
+        "[species.ethane]\nfile = \"" + data + "/s2_c2h6_freq.out\"\nenergy = \"" + data +
+            "/two_jobs_second_single_point.log\"\nenergy_job = 1\n[species.ts2]\nfile = \"" + data +
+            "/s2_ts2_freq.out\"\nenergy = \"" + data +
+            "/s2_ts2_freq.out\"\n[[step]]\nname = \"sp\"\nreactants = [\"ethane\"]\n"
+            "ts = \"ts2\"\n");
+    Kinetra window;
+    QVERIFY(openProjectFile(window, path));
+    Window* thermo = openThermo(window);
+    QVERIFY(choose(thermo, Role::React1));
+    QCOMPARE(thermo->speciesChooser->currentText(),
+             QStringLiteral("React-1: s2_c2h6_freq.out + single point "
+                            "two_jobs_second_single_point.log, job 1"));
+    QVERIFY2(thermo->sourceLabel->text().contains("single point two_jobs_second_single_point.log"),
+             qPrintable(thermo->sourceLabel->text()));
+    QCOMPARE(cell(thermo, 0, Window::kE), -79.8583990481);
+    const double g = -79.716903 + (-79.8583990481 - -79.76892706382);
+    QVERIFY2(std::abs(cell(thermo, 0, Window::kG) - g) < 2e-5,
+             qPrintable(QString::number(cell(thermo, 0, Window::kG), 'f', 7)));
+    thermo->resize(thermo->minimumSize());
+    QVERIFY(thermo->grab().save(QDir::tempPath() + "/kinetra-species-thermo-single-point.png"));
+
+    browse(window.React_1, dataFile("s1_ch4_freq.out"));
+    thermo->refreshSpecies();
+    QVERIFY(choose(thermo, Role::React1));
+    QVERIFY(!thermo->speciesChooser->currentText().contains("single point"));
+    QVERIFY(!thermo->sourceLabel->text().contains("single point"));
 }
 
 QTEST_MAIN(TestThermochemistryWindow)
