@@ -6,6 +6,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "FitText.h"
 #include "OptionWords.h"
 #include "RunJson.h"
 #include "RunOptions.h"
@@ -67,21 +68,8 @@ std::string tableText(const RateScan& scan, const ScanRequest& request) {
             << padded(shownScientific(p.kappa), 13) << padded(shownScientific(p.kTst), 13)
             << padded(shownScientific(p.k), 13) << "\n";
     out << "\n";
-    if (const auto& f = scan.arrhenius)
-        out << "Arrhenius: k = A exp(-Ea/RT), A = " << scientificText(f->a) << " " << kUnit
-            << ", Ea = " << fixedText(f->eaKcalPerMol, 3) << " kcal/mol ("
-            << fixedText(f->eaKjPerMol, 3) << " kJ/mol), largest relative error "
-            << fixedText(100.0 * f->maxRelativeError, 2) << " %\n";
-    else
-        out << "Arrhenius: no fit (it needs two temperatures or more, each with a k)\n";
-    if (const auto& f = scan.modifiedArrhenius)
-        out << "Modified Arrhenius: k = A (T/1 K)^n exp(-Ea/RT), A = " << scientificText(f->a)
-            << " " << kUnit << ", n = " << fixedText(f->n, 4)
-            << ", Ea = " << fixedText(f->eaKcalPerMol, 3) << " kcal/mol ("
-            << fixedText(f->eaKjPerMol, 3) << " kJ/mol), largest relative error "
-            << fixedText(100.0 * f->maxRelativeError, 2) << " %\n";
-    else
-        out << "Modified Arrhenius: no fit (it needs three temperatures or more, each with a k)\n";
+    out << arrheniusLine(scan.arrhenius, kUnit) << "\n"
+        << modifiedArrheniusLine(scan.modifiedArrhenius, kUnit) << "\n";
     return out.str();
 }
 
@@ -168,8 +156,8 @@ void addScanOptions(CLI::App& command, ScanOptions& o) {
     command
         .add_option("--cutoff", o.cutoffPerCm,
                     "Low-mode cutoff in cm-1 (default 100), compared with the scaled "
-                    "frequencies; to match a program that compares unscaled ones, give its "
-                    "cutoff divided by the scale factor")
+                    "frequencies: for a cutoff meant for unscaled frequencies, give it times "
+                    "the scale (100 at scale 0.97 is 97)")
         ->type_name("CM")
         ->check(positiveNumber())
         ->group(group);

@@ -94,8 +94,8 @@ void addThermoOptions(CLI::App& command, ThermoOptionsLine& o) {
     command
         .add_option("--cutoff", o.cutoffPerCm,
                     "Low-mode cutoff in cm-1 (default 100), compared with the scaled "
-                    "frequencies; to match a program that compares unscaled ones, give its "
-                    "cutoff divided by the scale factor")
+                    "frequencies: for a cutoff meant for unscaled frequencies, give it times "
+                    "the scale (100 at scale 0.97 is 97)")
         ->type_name("CM")
         ->check(positiveNumber());
     command

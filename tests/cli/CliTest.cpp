@@ -221,7 +221,7 @@ TEST(CliUsage, valuesThatLookLikeOptions) {
     }
     // -1 reaches the run as a number, which refuses it: a negative count of paths would print a
     // negative rate constant.
-    for (const std::vector<std::string> negative :
+    for (const auto& negative :
          {std::vector<std::string>{"--degeneracy", "-1"}, {"--degeneracy=-1"}}) {
         const auto result = runCli(with(untitled, negative));
         EXPECT_EQ(result.status, 1);

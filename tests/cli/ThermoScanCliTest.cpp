@@ -102,7 +102,9 @@ TEST(CliThermo, reproducesGaussiansPrintedSumsForEachKindOfJob) {
         const bool composite = std::string(c.file).find("cbsqb3") != std::string::npos;
         EXPECT_EQ(result.err.find("[composite-method]") != std::string::npos, composite)
             << result.err;
-        if (!composite) EXPECT_EQ(result.err, "");
+        if (!composite) {
+            EXPECT_EQ(result.err, "");
+        }
         const Json all = jsonOf(result);
         ASSERT_TRUE(all.is_array());
         ASSERT_EQ(all.size(), 1u);
