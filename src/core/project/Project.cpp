@@ -13,28 +13,13 @@
 #include <tuple>
 
 #include "kinetics/Ejecucion.h"
+#include "kinetics/OptionVocabulary.h"
+#include "text/TemperatureList.h"
 
 namespace kinetra {
 namespace {
 
 namespace fs = std::filesystem;
-
-template <class E>
-struct Named {
-    std::string_view name;
-    E value;
-};
-
-constexpr Named<LowModeEntropy> kQrrhoNames[] = {{"harmonic", LowModeEntropy::Harmonic},
-                                                 {"grimme", LowModeEntropy::Grimme},
-                                                 {"truhlar", LowModeEntropy::Truhlar}};
-constexpr Named<LowModeEnthalpy> kQhEnthalpyNames[] = {{"harmonic", LowModeEnthalpy::Harmonic},
-                                                       {"head-gordon", LowModeEnthalpy::HeadGordon},
-                                                       {"truhlar", LowModeEnthalpy::Truhlar}};
-constexpr Named<ScanStandardState> kStandardStateNames[] = {{"1M", ScanStandardState::OneMolar},
-                                                            {"1atm", ScanStandardState::OneAtm}};
-constexpr TunnellingModel kTunnellingModels[] = {TunnellingModel::Eckart, TunnellingModel::Eckart40,
-                                                 TunnellingModel::Wigner, TunnellingModel::None};
 
 constexpr std::string_view kTopKeys[] = {"defaults", "species", "step"};
 constexpr std::string_view kSpeciesKeys[] = {"file", "job", "energy", "energy_job"};
@@ -44,8 +29,6 @@ constexpr std::string_view kOptionKeys[] = {
     "standard_state", "degeneracy",        "cage",     "diffusion",   "solvent", "radius1",
     "radius2",        "reaction_distance", "viscosity"};
 constexpr std::string_view kRangeKeys[] = {"from", "to", "step"};
-// A range of more temperatures than this is a slip (a step in the wrong unit), not a scan.
-constexpr std::size_t kMaxRangeTemperatures = 100000;
 
 std::string inQuotes(std::string_view text) { return "'" + std::string(text) + "'"; }
 
@@ -139,7 +122,7 @@ public:
     std::optional<bool> boolean(const toml::table& table, std::string_view key);
     template <class E>
     std::optional<E> choice(const toml::table& table, std::string_view key,
-                            std::span<const Named<E>> names);
+                            std::span<const OptionWord<E>> names);
     std::optional<fs::path> existingFile(const toml::table& table, std::string_view key);
 
 private:
@@ -232,14 +215,14 @@ std::optional<bool> Checker::boolean(const toml::table& table, std::string_view 
 
 template <class E>
 std::optional<E> Checker::choice(const toml::table& table, std::string_view key,
-                                 std::span<const Named<E>> names) {
+                                 std::span<const OptionWord<E>> names) {
     const auto text = string(table, key);
     if (!text) return std::nullopt;
     for (const auto& n : names)
         if (n.name == *text) return n.value;
     problem(table.get(key)->source(),
             "unknown " + std::string(key) + " " + inQuotes(*text) + "; give " +
-                choiceList(names, [](const Named<E>& n) { return n.name; }));
+                choiceList(names, [](const OptionWord<E>& n) { return n.name; }));
     return std::nullopt;
 }
 
@@ -301,16 +284,13 @@ std::optional<std::vector<double>> temperatureRange(Checker& check, const toml::
                       "'to' (" + numberText(*to) + ") is below 'from' (" + numberText(*from) + ")");
         return std::nullopt;
     }
-    // The last point is kept when rounding leaves it a hair past `to`.
-    const double steps = std::floor((*to - *from) / *step * (1.0 + 1e-12));
-    if (steps + 1 > static_cast<double>(kMaxRangeTemperatures)) {
-        check.problem(range.source(), "'temperatures' gives more than " +
-                                          std::to_string(kMaxRangeTemperatures) + " temperatures");
+    // The command line's and the windows' reader, so that one range gives one list everywhere.
+    try {
+        return kinetra::temperatureRange(*from, *to, *step);
+    } catch (const TemperatureListError& e) {
+        check.problem(range.source(), "'temperatures': " + std::string(e.what()));
         return std::nullopt;
     }
-    std::vector<double> out;
-    for (double i = 0; i <= steps; ++i) out.push_back(*from + i * *step);
-    return out;
 }
 
 std::optional<std::vector<double>> temperatures(Checker& check, const toml::table& table) {
@@ -327,10 +307,11 @@ std::optional<std::vector<double>> temperatures(Checker& check, const toml::tabl
 std::optional<TunnellingModel> tunnelling(Checker& check, const toml::table& table) {
     const auto text = check.string(table, "tunnelling");
     if (!text) return std::nullopt;
-    if (const auto model = parseTunnellingModel(*text)) return model;
+    if (const auto model = optionValue<TunnellingModel>(kTunnellingWords, *text)) return model;
     check.problem(table.get("tunnelling")->source(),
                   "unknown tunnelling " + inQuotes(*text) + "; give " +
-                      choiceList(kTunnellingModels, tunnellingModelName));
+                      choiceList(kTunnellingWords,
+                                 [](const OptionWord<TunnellingModel>& n) { return n.name; }));
     return std::nullopt;
 }
 
@@ -350,11 +331,11 @@ ProjectOptions readOptions(Checker& check, const toml::table& table) {
     ProjectOptions o;
     o.temperaturesK = temperatures(check, table);
     o.tunnelling = tunnelling(check, table);
-    o.qrrho = check.choice<LowModeEntropy>(table, "qrrho", kQrrhoNames);
-    o.qhEnthalpy = check.choice<LowModeEnthalpy>(table, "qh_enthalpy", kQhEnthalpyNames);
+    o.qrrho = check.choice<LowModeEntropy>(table, "qrrho", kEntropyWords);
+    o.qhEnthalpy = check.choice<LowModeEnthalpy>(table, "qh_enthalpy", kEnthalpyWords);
     o.cutoffPerCm = check.positive(table, "cutoff");
     o.frequencyScale = check.positive(table, "scale");
-    o.standardState = check.choice<ScanStandardState>(table, "standard_state", kStandardStateNames);
+    o.standardState = check.choice<ScanStandardState>(table, "standard_state", kStandardStateWords);
     o.degeneracy = check.positive(table, "degeneracy");
     o.cage = check.boolean(table, "cage");
     o.diffusion = check.boolean(table, "diffusion");
@@ -544,13 +525,6 @@ std::string tomlNames(const std::vector<std::string>& names) {
     return text + "]";
 }
 
-template <class E, std::size_t N>
-std::string_view nameOf(const Named<E> (&names)[N], E value) {
-    for (const auto& n : names)
-        if (n.value == value) return n.name;
-    return "";
-}
-
 void writeOptions(std::ostringstream& out, const ProjectOptions& o) {
     auto number = [&out](const char* key, const std::optional<double>& v) {
         if (v) out << key << " = " << tomlNumber(*v) << "\n";
@@ -564,12 +538,16 @@ void writeOptions(std::ostringstream& out, const ProjectOptions& o) {
             out << (i ? ", " : "") << tomlNumber((*o.temperaturesK)[i]);
         out << "]\n";
     }
-    if (o.tunnelling) name("tunnelling", tunnellingModelName(*o.tunnelling));
-    if (o.qrrho) name("qrrho", nameOf(kQrrhoNames, *o.qrrho));
-    if (o.qhEnthalpy) name("qh_enthalpy", nameOf(kQhEnthalpyNames, *o.qhEnthalpy));
+    if (o.tunnelling)
+        name("tunnelling", optionName<TunnellingModel>(kTunnellingWords, *o.tunnelling));
+    if (o.qrrho) name("qrrho", optionName<LowModeEntropy>(kEntropyWords, *o.qrrho));
+    if (o.qhEnthalpy)
+        name("qh_enthalpy", optionName<LowModeEnthalpy>(kEnthalpyWords, *o.qhEnthalpy));
     number("cutoff", o.cutoffPerCm);
     number("scale", o.frequencyScale);
-    if (o.standardState) name("standard_state", nameOf(kStandardStateNames, *o.standardState));
+    if (o.standardState)
+        name("standard_state",
+             optionName<ScanStandardState>(kStandardStateWords, *o.standardState));
     number("degeneracy", o.degeneracy);
     if (o.cage) out << "cage = " << (*o.cage ? "true" : "false") << "\n";
     if (o.diffusion) out << "diffusion = " << (*o.diffusion ? "true" : "false") << "\n";
