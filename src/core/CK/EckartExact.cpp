@@ -39,18 +39,26 @@ double logSinh(double x) { return x - kLn2 + std::log(-std::expm1(-2.0 * x)); }
 
 }  // namespace
 
-std::optional<std::string> eckartBarrierProblem(const EckartBarrier& barrier, double temperatureK) {
+std::optional<BarrierProblem> eckartBarrierProblem(const EckartBarrier& barrier,
+                                                   double temperatureK) {
+    using Part = BarrierProblem::Part;
     if (!positiveFinite(barrier.forwardKcalPerMol))
-        return "the forward barrier (E0 of the transition state less that of the reactants) is " +
-               fixedText(barrier.forwardKcalPerMol, 2) + " kcal/mol, not positive";
+        return BarrierProblem{
+            Part::Forward,
+            "the forward barrier (E0 of the transition state less that of the reactants) is " +
+                fixedText(barrier.forwardKcalPerMol, 2) + " kcal/mol, not positive"};
     if (!positiveFinite(barrier.reverseKcalPerMol))
-        return "the reverse barrier (E0 of the transition state less that of the products) is " +
-               fixedText(barrier.reverseKcalPerMol, 2) + " kcal/mol, not positive";
+        return BarrierProblem{
+            Part::Reverse,
+            "the reverse barrier (E0 of the transition state less that of the products) is " +
+                fixedText(barrier.reverseKcalPerMol, 2) + " kcal/mol, not positive"};
     if (!positiveFinite(barrier.imaginaryFrequencyPerCm))
-        return "the imaginary frequency's magnitude is " +
-               numberText(barrier.imaginaryFrequencyPerCm) + " cm^-1, not positive";
+        return BarrierProblem{Part::Frequency, "the imaginary frequency's magnitude is " +
+                                                   numberText(barrier.imaginaryFrequencyPerCm) +
+                                                   " cm^-1, not positive"};
     if (!positiveFinite(temperatureK))
-        return "the temperature is " + numberText(temperatureK) + " K, not positive";
+        return BarrierProblem{Part::Temperature, "the temperature is " + numberText(temperatureK) +
+                                                     " K, not positive"};
     return std::nullopt;
 }
 
@@ -127,14 +135,16 @@ double EckartProfile::logKappa(double* relativeErrorEstimate) const {
 
 TunnellingResult eckartKappa(const EckartBarrier& barrier, double temperatureK) {
     if (auto problem = eckartBarrierProblem(barrier, temperatureK))
-        return {kNaN, "The Eckart barrier cannot be built: " + *problem + "."};
+        return {kNaN, "The Eckart barrier cannot be built: " + problem->text + ".", problem};
     const EckartProfile profile(barrier, temperatureK);
     const double logKappa = profile.logKappa();
     const double kappa = std::exp(logKappa);
     if (!std::isfinite(kappa))
-        return {kNaN, "The Eckart coefficient is too large to represent (ln kappa = " +
-                          numberText(logKappa) + ")."};
-    return {kappa, {}};
+        return {kNaN,
+                "The Eckart coefficient is too large to represent (ln kappa = " +
+                    numberText(logKappa) + ").",
+                std::nullopt};
+    return {kappa, {}, std::nullopt};
 }
 
 }  // namespace kinetra

@@ -16,17 +16,27 @@ struct EckartBarrier {
     double imaginaryFrequencyPerCm = std::numeric_limits<double>::quiet_NaN();  // its magnitude
 };
 
+/// Why an Eckart barrier cannot be built: the one rule the exact coefficient, the 40-point
+/// calculator's wrapper, the picture, the scan and the diagnostics all read.
+struct BarrierProblem {
+    enum class Part { Forward, Reverse, Frequency, Temperature };
+    Part part;         // the first input that fails
+    std::string text;  // "the forward barrier (...) is -1.00 kcal/mol, not positive"
+};
+
 /// A tunnelling coefficient, or why the model cannot give one (kappa NaN, `failure` a sentence).
 struct TunnellingResult {
     double kappa = std::numeric_limits<double>::quiet_NaN();
     std::string failure;
+    std::optional<BarrierProblem> barrier;  // when the failure is that the barrier cannot be built
 
     bool ok() const { return failure.empty(); }
 };
 
-/// Why the barrier cannot be built (a barrier, frequency or temperature that is not a positive
-/// finite number), or nothing when it can.
-std::optional<std::string> eckartBarrierProblem(const EckartBarrier& barrier, double temperatureK);
+/// A barrier, frequency or temperature that is not a positive finite number, or nothing when
+/// the barrier can be built.
+std::optional<BarrierProblem> eckartBarrierProblem(const EckartBarrier& barrier,
+                                                   double temperatureK);
 
 /// The barrier in units of k_B T, energies counted from its top.
 class EckartProfile {

@@ -42,16 +42,17 @@ double wignerKappa(double imaginaryFrequencyPerCm, double temperatureK) {
 
 TunnellingResult eckart40Kappa(const EckartBarrier& barrier, double temperatureK) {
     if (auto problem = eckartBarrierProblem(barrier, temperatureK))
-        return {kNaN, "The Eckart barrier cannot be built: " + *problem + "."};
+        return {kNaN, "The Eckart barrier cannot be built: " + problem->text + ".", problem};
     // The calculator takes the reaction energy (forward less reverse) and the forward barrier.
     try {
         tst calculator;
         calculator.calculate(barrier.forwardKcalPerMol - barrier.reverseKcalPerMol,
                              barrier.forwardKcalPerMol, barrier.imaginaryFrequencyPerCm,
                              temperatureK);
-        return {calculator.G, {}};
+        return {calculator.G, {}, std::nullopt};
     } catch (const KinetraError& error) {
-        return {kNaN, std::string("The 40-point Eckart calculator failed: ") + error.what()};
+        return {kNaN, std::string("The 40-point Eckart calculator failed: ") + error.what(),
+                std::nullopt};
     }
 }
 
@@ -65,12 +66,13 @@ TunnellingResult tunnellingKappa(TunnellingModel model, const EckartBarrier& bar
         if (std::isnan(kappa))
             return {kNaN,
                     "Wigner's correction needs a positive imaginary frequency "
-                    "magnitude and temperature."};
-        return {kappa, {}};
+                    "magnitude and temperature.",
+                    std::nullopt};
+        return {kappa, {}, std::nullopt};
     }
-    case TunnellingModel::None: return {1.0, {}};
+    case TunnellingModel::None: return {1.0, {}, std::nullopt};
     }
-    return {kNaN, "unknown tunnelling model"};
+    return {kNaN, "unknown tunnelling model", std::nullopt};
 }
 
 }  // namespace kinetra

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "CK/EckartExact.h"
 #include "CK/tst.h"
 #include "kinetics/StepChecks.h"
 #include "numeric/Checked.h"
@@ -345,7 +346,8 @@ std::vector<Finding> failure(std::string code, std::optional<Role> role, std::st
     return {finding(Severity::Error, std::move(code), role, nullptr, std::move(message))};
 }
 
-// The tunnelling stage: the Eckart barrier and what it is built from.
+// The tunnelling stage: the Eckart barrier and what it is built from, judged by the rule the
+// exact coefficient and the picture use.
 std::vector<Finding> tunnellingFailure(const Ejecucion& run, const std::exception& error) {
     const double forward = run.Zact;
     const double reverse = run.Zact - run.Zreact;
@@ -353,26 +355,31 @@ std::vector<Finding> tunnellingFailure(const Ejecucion& run, const std::exceptio
     const std::string levels =
         "(ZPE-corrected energies relative to the reactants: transition state " + kcal(run.Zact) +
         ", products " + kcal(run.Zreact) + ")";
-    if (frequency == 0.0)
+    using Part = BarrierProblem::Part;
+    const auto problem = eckartBarrierProblem({forward, reverse, frequency}, run.temp);
+    switch (problem ? problem->part : Part::Forward) {
+    case Part::Frequency:
         return failure("numeric-fault", Role::TransitionState,
-                       "the transition state's imaginary frequency is 0 cm^-1: the Eckart "
-                       "barrier needs its curvature. Load a transition state with a real "
-                       "imaginary mode.");
-    if (run.temp <= 0.0)
+                       "the transition state's imaginary frequency is " + numberText(frequency) +
+                           " cm^-1: the Eckart barrier needs its curvature. Load a transition "
+                           "state with a real imaginary mode.");
+    case Part::Temperature:
         return failure("numeric-fault", Role::Product1,
                        "the run's temperature, Product-1's, is " + fixedText(run.temp, 2) +
                            " K: a rate needs a positive temperature.");
-    if (!(forward > 0.0))
+    case Part::Forward:
+        if (!problem) break;
         return failure("eckart-barrier", Role::TransitionState,
                        "the forward barrier is not positive " + levels +
                            ": the Eckart model cannot be built. Check that the transition state "
                            "belongs to these reactants.");
-    if (!(reverse > 0.0))
+    case Part::Reverse:
         return failure("eckart-barrier", Role::Product1,
                        "the reverse barrier is not positive " + levels +
                            ": the products lie at or above the transition state, so the Eckart "
                            "model cannot be built. Check that the products belong to this "
                            "transition state.");
+    }
     return failure("eckart-barrier", Role::TransitionState,
                    "the Eckart tunnelling coefficient cannot be computed for a forward barrier "
                    "of " +

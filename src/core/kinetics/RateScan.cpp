@@ -167,23 +167,22 @@ namespace {
 
 // kappa and k of one point; the first failure of the model becomes one finding.
 void applyTunnelling(const ScanRequest& request, ScanPoint& point,
-                     std::optional<std::string>& failure) {
+                     std::optional<TunnellingResult>& failure) {
     const EckartBarrier barrier{point.forwardBarrierKcalPerMol, point.reverseBarrierKcalPerMol,
                                 std::fabs(request.imaginaryFrequencyPerCm)};
     const TunnellingResult result =
         tunnellingKappa(request.tunnelling, barrier, point.temperatureK);
     if (!result.ok()) {
-        if (!failure) failure = result.failure;
+        if (!failure) failure = result;
         return;
     }
     point.kappa = result.kappa;
     point.k = point.kappa * point.kTst;
 }
 
-Finding tunnellingFinding(const ScanRequest& request, const std::string& failure) {
-    const bool eckart = request.tunnelling == TunnellingModel::Eckart ||
-                        request.tunnelling == TunnellingModel::Eckart40;
-    if (eckart && failure.starts_with("The Eckart barrier cannot be built"))
+Finding tunnellingFinding(const TunnellingResult& failed) {
+    const std::string& failure = failed.failure;
+    if (failed.barrier)
         return warning("eckart-barrier", Role::TransitionState,
                        failure +
                            " Kappa, k and the fits are left out. Check that the transition "
@@ -233,7 +232,8 @@ void addFits(RateScan& scan, std::vector<Finding>& findings) {
 }
 
 // One temperature; throws ThermoError for what the engine refuses.
-ScanPoint scanPoint(const ScanRequest& request, double T, std::optional<std::string>& failure) {
+ScanPoint scanPoint(const ScanRequest& request, double T,
+                    std::optional<TunnellingResult>& failure) {
     ScanPoint point;
     point.temperatureK = T;
     const auto thermo = thermoAt(request, T);
@@ -261,7 +261,7 @@ RateScan scanRates(const ScanRequest& request) {
         scan.findings.push_back(warning("diffusion-one-reactant", std::nullopt,
                                         "Diffusion limits the encounter of two reactants; with "
                                         "one reactant k is left without it."));
-    std::optional<std::string> failure;
+    std::optional<TunnellingResult> failure;
     try {
         for (double T : request.temperaturesK)
             scan.points.push_back(scanPoint(request, T, failure));
@@ -273,7 +273,7 @@ RateScan scanRates(const ScanRequest& request) {
         return scan;
     }
     if (failure) {
-        scan.findings.push_back(tunnellingFinding(request, *failure));
+        scan.findings.push_back(tunnellingFinding(*failure));
         for (auto& point : scan.points) point.kappa = point.k = kNaN;
     }
     addDeepTunnelling(scan, scan.findings);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "CK/EckartExact.h"
 #include "CK/tst.h"
 #include "kinetics/Ejecucion.h"
 #include "numeric/Checked.h"
@@ -62,13 +63,9 @@ EckartPicture::EckartPicture(const Ejecucion& run) {
     ALPH1 = calculator.ALPH1;
     ALPH2 = calculator.ALPH2;
     G = calculator.G;
-    require(std::isfinite(frequency) && frequency > 0.0,
-            "the transition state has no imaginary frequency");
-    require(std::isfinite(temperature) && temperature > 0.0, "the run has no temperature");
-    require(std::isfinite(forwardBarrier) && std::isfinite(reactionEnergy),
-            "the run has no ZPE-corrected energies");
-    require(forwardBarrier > 0.0 && reverseBarrier > 0.0,
-            "the ZPE-corrected barrier is not above both the reactants and the products");
+    if (const auto problem =
+            eckartBarrierProblem({forwardBarrier, reverseBarrier, frequency}, temperature))
+        throw std::invalid_argument("the Eckart barrier cannot be built: " + problem->text);
     require(std::isfinite(U) && std::isfinite(ALPH1) && std::isfinite(ALPH2) && std::isfinite(G),
             "the run has no tunnelling coefficient");
 
