@@ -91,6 +91,7 @@ Outcome readPlainly(const std::string& bytes) {
             if (initial ||
                 (!initialCommandSeen && line.find(" Entering Link 1 = ") != std::string::npos)) {
                 initialCommandSeen = initialCommandSeen || initial;
+                if (!jobs.empty()) jobs.back()->finish();
                 jobs.push_back(std::make_unique<Estructura>());
                 jobs.back()->add(kExtra);
             }
@@ -104,6 +105,7 @@ Outcome readPlainly(const std::string& bytes) {
                 }
             }
         }
+        if (!jobs.empty()) jobs.back()->finish();
     } catch (const RecogniserError& error) {
         return {{}, "fuzz.log: line " + std::to_string(number) + ": " + error.what()};
     }

@@ -144,6 +144,35 @@ private:
     std::size_t anchor_;
 };
 
+/// Lines a recogniser keeps as text without being offered them one by one (see
+/// Atributo::unofferedLines), each with its line end, up to a limit: past it they are dropped
+/// and the sink says so.
+class LineSink {
+public:
+    void add(std::string_view line) {
+        if (line.size() >= limit_ - text_.size()) {  // text_ never passes limit_
+            overflowed_ = true;
+            return;
+        }
+        text_.append(line);
+        if (line.empty() || line.back() != '\n') text_ += '\n';
+    }
+
+    /// From now on the text holds at most `bytes` more.
+    void limitGrowth(std::size_t bytes) noexcept {
+        limit_ = text_.size() + bytes;
+        overflowed_ = false;
+    }
+    bool overflowed() const noexcept { return overflowed_; }
+    const std::string& text() const noexcept { return text_; }
+    std::string& text() noexcept { return text_; }
+
+private:
+    std::string text_;
+    std::size_t limit_ = 0;
+    bool overflowed_ = false;
+};
+
 class Atributo {
 public:
     static constexpr std::string_view kNumberPattern = R"(([-+]?[0-9]*\.?[0-9]*e?[0-9]*d?[0-9]+))";
@@ -167,6 +196,11 @@ public:
 
     /// Does this line concern the recogniser? `line` keeps its line end (LF).
     virtual bool revision_condition(std::string_view line, const Estructura& actual) = 0;
+    /// Where the reader appends the lines of the job that it does not offer the recogniser;
+    /// none (the default): they are left out. Asked again whenever the needs change; while it
+    /// gives one, neededBytes stays empty, so every line the reader looks at is offered. A block
+    /// of rows kept as text costs the reader one copy a row instead of an offer.
+    virtual LineSink* unofferedLines() noexcept { return nullptr; }
 
     bool _Active = true;
     bool _Found = false;

@@ -32,6 +32,10 @@ public:
     /// Each recogniser's text form followed by LF; empty text forms add nothing.
     std::string text() const;
 
+    /// Once after the job's last line is offered, before the job is shared: parses what the
+    /// recognisers kept as text while reading (the last geometry's rows).
+    void finish() { geometry.finish(); }
+
     ChkPointFile chkPointFil;
     Comando comand;
     JobTitle jobtitle;

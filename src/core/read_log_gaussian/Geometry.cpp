@@ -1,19 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "read_log_gaussian/Geometry.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <optional>
 
 namespace kinetra {
 namespace {
-
-// The block being read; one for every job of the thread, as only the job being read fills one
-// and a member would cost each job its room.
-std::vector<Atom>& pendingAtoms() {
-    thread_local std::vector<Atom> pending;
-    return pending;
-}
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -42,7 +36,7 @@ std::optional<int> wholeNumber(std::string_view word) {
 // A coordinate. Gaussian prints them as fixed decimals ("-0.627949"); such a text of at most 15
 // digits is read as its digits over a power of ten: both are exact doubles and the division
 // rounds once, so the result is the nearest double, as std::from_chars gives, which reads
-// anything else. The rows are most of an optimisation's output, so this is the reader's cost.
+// anything else.
 std::optional<double> coordinate(std::string_view word) {
     constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
@@ -90,14 +84,109 @@ std::optional<Atom> row(std::string_view line) {
 
 }  // namespace
 
+// --- LastBlock --------------------------------------------------------------------------------
+
+namespace {
+
+// Ended blocks kept as text before the newest that counts is looked for: enough to parse few
+// of an optimisation's blocks, little beside the reader's own buffer.
+constexpr std::size_t kKeptBytes = std::size_t{256} << 10;
+constexpr std::size_t kMaxRowBytes = 128;  // on average
+
+// The blocks of the job being read are kept in the thread's spare, whose room the jobs before
+// left: growing a text for each job cost as much as copying its rows. Not one past 1 MiB.
+std::unique_ptr<LastBlock>& spareBlocks() {
+    thread_local std::unique_ptr<LastBlock> spare;
+    return spare;
+}
+constexpr std::size_t kMaxSpareBytes = std::size_t{1} << 20;
+
+}  // namespace
+
+LastBlock::LastBlock(RowReader readRow, std::size_t maxAtoms)
+    : readRow_(readRow), maxAtoms_(maxAtoms) {}
+
+std::string_view LastBlock::rows() const noexcept {
+    return std::string_view(lines_.text()).substr(blockStart_);
+}
+
+void LastBlock::clear() noexcept {
+    lines_.text().clear();
+    blockStart_ = 0;
+    ended_.clear();
+    atoms_.clear();
+    lineNumber_.reset();
+}
+
+void LastBlock::start() noexcept {
+    lines_.text().resize(blockStart_);
+    lines_.limitGrowth(maxAtoms_ * kMaxRowBytes);
+}
+
+void LastBlock::end(long long lineNumber) {
+    if (lines_.overflowed() || rows().empty()) {  // too long, or no rows: no block
+        lines_.text().resize(blockStart_);
+        return;
+    }
+    blockStart_ = lines_.text().size();
+    ended_.push_back({blockStart_, lineNumber});
+    if (blockStart_ > kKeptBytes) settle();
+}
+
+const std::vector<Atom>& LastBlock::atoms() {
+    settle();
+    return atoms_;
+}
+
+std::optional<long long> LastBlock::lineNumber() {
+    settle();
+    return lineNumber_;
+}
+
+// The newest ended block whose lines all read as rows replaces the atoms; the older ones
+// need no parsing.
+void LastBlock::settle() {
+    lines_.text().resize(blockStart_);  // a block not ended does not count
+    for (std::size_t i = ended_.size(); i-- > 0;) {
+        std::string_view text = std::string_view(lines_.text()).substr(0, ended_[i].end);
+        text.remove_prefix(i == 0 ? 0 : ended_[i - 1].end);
+        parsed_.clear();
+        bool rows = true;
+        while (rows && !text.empty()) {
+            const std::size_t found = text.find('\n');  // the sink ends every line
+            const std::size_t lineEnd = found == std::string_view::npos ? text.size() : found + 1;
+            const std::optional<Atom> atom = readRow_(text.substr(0, lineEnd));
+            rows = atom && parsed_.size() < maxAtoms_;
+            if (rows) parsed_.push_back(*atom);
+            text.remove_prefix(lineEnd);
+        }
+        if (rows) {
+            atoms_.swap(parsed_);
+            lineNumber_ = ended_[i].lineNumber;
+            break;
+        }
+    }
+    ended_.clear();
+    lines_.text().clear();
+    blockStart_ = 0;
+}
+
+// --- LastGeometry -----------------------------------------------------------------------------
+
+LastGeometry::~LastGeometry() = default;
+
 void LastGeometry::start() {
+    if (!blocks_) {
+        blocks_ = std::move(spareBlocks());
+        if (!blocks_) blocks_ = std::make_unique<LastBlock>(&row, kMaxAtoms);
+    }
+    blocks_->start();
     step_ = Step::OpeningRule;
     headerLines_ = 0;
-    pendingAtoms().clear();
-    // Every line of the block matters now.
+    // Rules and headings are offered; the reader keeps every other line in the sink.
     neededBytes = {};
-    neededPair = {};
-    alternativePair = {};
+    neededPair = kRule.pair;
+    alternativePair = kHeading.pair;
 }
 
 void LastGeometry::stop() {
@@ -105,46 +194,88 @@ void LastGeometry::stop() {
     need(kHeading);
 }
 
+bool LastGeometry::waiting(std::string_view line) {
+    if (kStandard.in(line) || kInput.in(line)) start();
+    return false;
+}
+
+// Definir ended a block at the line the reader has numbered since.
+void LastGeometry::settleLineNumber() {
+    if (!ended_) return;
+    ended_ = false;
+    blocks_->end(_LineNum.value_or(0));
+    _LineNum.reset();  // finish() gives the number of the block that counts
+}
+
+LineSink* LastGeometry::unofferedLines() noexcept {
+    return step_ == Step::Waiting ? nullptr : &blocks_->sink();
+}
+
 bool LastGeometry::revision_condition(std::string_view line, const Estructura&) {
-    const auto heading = [line] { return kStandard.in(line) || kInput.in(line); };
+    settleLineNumber();
+    // Each case does what offering the lines handed over since the last offer one by one
+    // would have done (none is a rule or a heading), then takes `line`.
     switch (step_) {
-    case Step::Waiting:
-        if (heading()) start();
-        return false;
+    case Step::Waiting: return waiting(line);
     case Step::OpeningRule:
+        if (!blocks_->rows().empty()) {  // the line after the heading was no rule
+            stop();
+            return waiting(line);
+        }
         if (isRule(line))
             step_ = Step::Header;
         else
             stop();
         return false;
-    case Step::Header:
+    case Step::Header: {
+        const std::string_view handed = blocks_->rows();
+        const auto lines = static_cast<std::size_t>(std::count(handed.begin(), handed.end(), '\n'));
+        blocks_->start();
+        if (headerLines_ + lines > kMaxHeaderLines) {
+            stop();
+            return waiting(line);
+        }
+        headerLines_ = static_cast<unsigned char>(headerLines_ + lines);
         if (isRule(line))
             step_ = Step::Rows;
         else if (++headerLines_ > kMaxHeaderLines)
             stop();
         return false;
+    }
     case Step::Rows: break;
     }
     if (isRule(line)) {
-        if (!pendingAtoms().empty()) return true;  // Definir keeps the block
+        if (!blocks_->rows().empty()) return true;  // Definir ends the block
         stop();
         return false;
     }
-    const std::optional<Atom> atom = row(line);
-    if (atom && pendingAtoms().size() < kMaxAtoms) {
-        pendingAtoms().push_back(*atom);
+    if (kStandard.in(line) || kInput.in(line)) {  // the block was cut; a new one starts
+        start();
         return false;
     }
-    // Not a row: the block was cut. The line may open the next one.
-    stop();
-    if (heading()) start();
+    // A row, or a line that cuts the block: finish() parses the rows and tells.
+    blocks_->sink().add(line);
     return false;
 }
 
 void LastGeometry::Definir(std::string_view) {
-    const std::vector<Atom>& pending = pendingAtoms();
-    atoms.assign(pending.begin(), pending.end());
-    _Found = true;
+    ended_ = true;
+    stop();
+}
+
+void LastGeometry::finish() {
+    if (!blocks_) return;
+    settleLineNumber();
+    if (const std::optional<long long> lineNumber = blocks_->lineNumber()) {
+        atoms = blocks_->atoms();
+        _LineNum = lineNumber;
+        _Found = true;
+    }
+    if (blocks_->capacity() <= kMaxSpareBytes) {
+        blocks_->clear();
+        spareBlocks() = std::move(blocks_);
+    }
+    blocks_.reset();
     stop();
 }
 

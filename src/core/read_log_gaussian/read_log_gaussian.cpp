@@ -17,6 +17,7 @@
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace kinetra {
 namespace {
@@ -353,19 +354,26 @@ private:
     struct RareByte {
         char byte;
         std::uint64_t at;  // the next place holding it, or a lower bound
+        bool wanted;
     };
     static constexpr int kRareEnough = byteCommonness('k');
 
+    // Rare bytes wanted before keep their places: searching afresh runs memchr to the next
+    // one, often to the end of the chunk, and a recogniser inside a block of rows changes its
+    // anchors twice a block.
     void rebuild() {
         firsts_.clear();
         seconds_.clear();
         bytes_.clear();
-        rare_.clear();
+        for (RareByte& r : rare_) r.wanted = false;
         pairsNext_ = 0;  // to be searched afresh
         const auto addRare = [this](char byte) {
-            for (const RareByte& r : rare_)
-                if (r.byte == byte) return;
-            rare_.push_back({byte, 0});
+            for (RareByte& r : rare_)
+                if (r.byte == byte) {
+                    r.wanted = true;
+                    return;
+                }
+            rare_.push_back({byte, 0, true});
         };
         for (const Key& key : keys_) {
             if (key.users == 0) continue;
@@ -393,6 +401,7 @@ private:
             case Anchor::Kind::AnyLine: break;
             }
         }
+        std::erase_if(rare_, [](const RareByte& r) { return !r.wanted; });
         dirty_ = false;
     }
 
@@ -498,6 +507,12 @@ public:
         for (auto* recognisers : {&estructura.Atributos, &estructura.sideRecognisers})
             for (AtributoGeneric* atributo : *recognisers)
                 if (atributo->_Active) slots_.push_back(slotFor(atributo));
+        findSinks();
+    }
+
+    /// A line no wanted anchor starts in: only the recognisers that keep such lines see it.
+    void unoffered(std::string_view line) {
+        for (LineSink* sink : sinks_) sink->add(line);
     }
 
     // The scan contract: each active recogniser, in order, that the line's bytes do not rule
@@ -505,7 +520,7 @@ public:
     void offer(std::string_view line, ByteMask lineBytes, long long lineNumber) {
         for (std::size_t i = 0; i < slots_.size();) {
             Slot& slot = slots_[i];
-            if (!lineBytes.containsAll(slot.bytes)) {
+            if (!lineBytes.containsAll(slot.bytes)) {  // never a slot with a sink
                 ++i;
                 continue;
             }
@@ -516,13 +531,20 @@ public:
             }
             if (!atributo->_Active) {
                 release(slot);
+                dropSink(slot.sink);
                 slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(i));
                 continue;
             }
             if (atributo->neededBytes != slot.bytes || !(atributo->neededPair == slot.pair) ||
                 !(atributo->alternativePair == slot.alternative)) {
-                release(slot);
+                // The new anchors first: one kept has users throughout, and the search stays.
+                const Slot old = slot;
                 slot = slotFor(atributo);
+                release(old);
+                if (slot.sink != old.sink) {
+                    dropSink(old.sink);
+                    if (slot.sink) sinks_.push_back(slot.sink);
+                }
             }
             ++i;
         }
@@ -536,6 +558,7 @@ private:
         BytePair alternative;
         int anchor;             // of AnchorScan
         int alternativeAnchor;  // kNoAnchor when there is no alternative
+        LineSink* sink;         // for the lines it is not offered
     };
     static constexpr int kNoAnchor = -2;
 
@@ -547,7 +570,18 @@ private:
                 atributo->neededPair,
                 atributo->alternativePair,
                 anchors_.add(anchor),
-                alternative ? anchors_.add(pairAnchor(atributo->alternativePair)) : kNoAnchor};
+                alternative ? anchors_.add(pairAnchor(atributo->alternativePair)) : kNoAnchor,
+                atributo->unofferedLines()};
+    }
+
+    void findSinks() {
+        sinks_.clear();
+        for (const Slot& slot : slots_)
+            if (slot.sink) sinks_.push_back(slot.sink);
+    }
+
+    void dropSink(LineSink* sink) noexcept {
+        if (sink) std::erase(sinks_, sink);
     }
 
     void release(const Slot& slot) noexcept {
@@ -558,6 +592,7 @@ private:
     AnchorScan& anchors_;
     Estructura* estructura_ = nullptr;
     std::vector<Slot> slots_;
+    std::vector<LineSink*> sinks_;  // of slots_
 };
 
 }  // namespace
@@ -608,7 +643,7 @@ void read_log_gaussian::analizar(const ChunkReader& readChunk) {
     anchors.add({Anchor::Kind::NonAscii});
     const int link1 = anchors.add(pairAnchor(kEnteringLink1.pair));
     bool link1Wanted = true;
-    bool inJob = false;
+    Estructura* job = nullptr;  // the one being read
     std::string_view line;
     std::uint64_t begin = 0;
     std::uint64_t end = 0;
@@ -618,25 +653,30 @@ void read_log_gaussian::analizar(const ChunkReader& readChunk) {
     try {
         while (lines.next(line, begin, end)) {
             ++lineCounter;
-            if (!anchors.inLine(begin, end)) continue;
+            if (!anchors.inLine(begin, end)) {
+                active.unoffered(line);
+                continue;
+            }
             const ByteMask bytes = scanBytes(line);
             if (!bytes.ascii()) checkUtf8(line);
             if (jobStarts.at(line, bytes)) {
                 if (Estructuras.size() >= kMaxJobs)
                     throw ReadError(where(lineCounter) +
                                     "more than 100,000 jobs: no Gaussian output holds so many");
+                if (job) job->finish();
                 auto estructura = std::make_shared<Estructura>();
                 estructura->add(atributo_extra, atrributos_extra);
                 active.startJob(*estructura);
+                job = estructura.get();
                 Estructuras.push_back(std::move(estructura));
-                inJob = true;
             }
             if (link1Wanted && jobStarts.initialCommandSeen()) {
                 anchors.remove(link1);
                 link1Wanted = false;
             }
-            if (inJob) active.offer(line, bytes, lineCounter);
+            if (job) active.offer(line, bytes, lineCounter);
         }
+        if (job) job->finish();
     } catch (const RecogniserError& error) {
         throw ReadError(where(lineCounter) + error.what());
     } catch (const InvalidText& error) {

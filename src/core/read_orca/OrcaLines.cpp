@@ -197,32 +197,35 @@ void CoordinateLines::take(std::string_view line, OrcaJobLines& job) {
 
 // --- AngstromCoordinateLines -----------------------------------------------------------------
 
-void AngstromCoordinateLines::take(std::string_view line, OrcaJobLines& job) {
+std::optional<Atom> AngstromCoordinateLines::row(std::string_view line) {
+    const auto parts = words(trimmed(line), 5);
+    if (parts.size() != 4) return std::nullopt;
+    const auto x = wholeNumber(parts[1]), y = wholeNumber(parts[2]), z = wholeNumber(parts[3]);
+    if (!x || !y || !z) return std::nullopt;
+    return Atom{atomicNumberOf(parts[0]), *x, *y, *z};
+}
+
+void AngstromCoordinateLines::take(std::string_view line, OrcaJobLines&) {
     if (startsWith(line, "CARTESIAN COORDINATES (ANGSTROEM)")) {
         step_ = Step::Heading;
-        atoms_.clear();
+        blocks_.start();
         return;
     }
     if (step_ == Step::Waiting) return;
     const std::string_view text = trimmed(line);
     if (step_ == Step::Heading && !text.empty() && text.front() == '-') return;
-    if (text.empty() && step_ == Step::Atoms) {
-        job.atoms = std::move(atoms_);
-        atoms_ = {};
+    if (text.empty()) {
+        if (step_ == Step::Atoms) blocks_.end(0);
         step_ = Step::Waiting;
         return;
     }
-    const auto parts = words(text, 5);
-    std::optional<double> x, y, z;
-    if (parts.size() == 4)
-        x = wholeNumber(parts[1]), y = wholeNumber(parts[2]), z = wholeNumber(parts[3]);
-    if (!x || !y || !z || atoms_.size() >= kMaxAtoms) {  // cut, or not this block
-        atoms_.clear();
-        step_ = Step::Waiting;
-        return;
-    }
+    // A row, or a line that cuts the block: finish() parses the rows and tells.
     step_ = Step::Atoms;
-    atoms_.push_back({atomicNumberOf(parts[0]), *x, *y, *z});
+    blocks_.sink().add(line);
+}
+
+void AngstromCoordinateLines::finish(OrcaJobLines& job) {
+    if (blocks_.lineNumber()) job.atoms = blocks_.atoms();
 }
 
 // --- ThermochemistryLines ---------------------------------------------------------------------

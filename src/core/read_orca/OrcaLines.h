@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "chem/Atom.h"
+#include "read_log_gaussian/Geometry.h"
 #include "read_log_gaussian/ThermoLines.h"
 #include "read_orca/OrcaGeometry.h"
 #include "read_orca/OrcaPrinted.h"
@@ -104,16 +105,21 @@ private:
 
 // "CARTESIAN COORDINATES (ANGSTROEM)" ... "  C      0.564015    0.000000    0.000000"
 //                                          ^ symbol  ^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^ Angstrom
-// The rows end at a blank line; a block cut before it leaves the previous one.
+// The rows end at a blank line; a block cut before it leaves the previous one. The rows are
+// kept as text, and only the last block that counts is parsed, in finish().
 class AngstromCoordinateLines {
 public:
     static constexpr std::size_t kMaxAtoms = 1000000;
     void take(std::string_view line, OrcaJobLines& job);
+    /// After the job's last line: fills `job.atoms`.
+    void finish(OrcaJobLines& job);
 
 private:
+    static std::optional<Atom> row(std::string_view line);
+
     enum class Step { Waiting, Heading, Atoms };
     Step step_ = Step::Waiting;
-    std::vector<Atom> atoms_;
+    LastBlock blocks_{&row, kMaxAtoms};
 };
 
 // "THERMOCHEMISTRY AT 298.15K" ... "G-E(el)  ...  0.14396165 Eh": the labelled lines between,

@@ -108,6 +108,9 @@ struct JobRecognisers {
         angstromCoordinates.take(line, job);
         thermochemistry.take(line, job);
     }
+
+    /// After the job's last line.
+    void finish(OrcaJobLines& job) { angstromCoordinates.finish(job); }
 };
 
 // What the file as a whole printed, shared by its jobs.
@@ -315,11 +318,13 @@ std::vector<EstructuraPtr> readLines(const ChunkReader& read, const std::string&
                     throw ReadError(where(number) +
                                     "more than 100,000 jobs: no ORCA output "
                                     "holds so many");
+                recognisers.finish(jobs.back());
                 recognisers = JobRecognisers{};
                 jobs.emplace_back();
             }
             recognisers.take(line, jobs.back());
         }
+        recognisers.finish(jobs.back());
     } catch (const ReadFailure& error) {
         throw ReadError(where(number + 1) + error.what());
     } catch (const OrcaInvalidText& error) {

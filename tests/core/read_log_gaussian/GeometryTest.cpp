@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -114,6 +115,7 @@ TEST(LastGeometry, readsTheBlockWithoutTheTypeColumn) {
 TEST(LastGeometry, aBlockCutShortLeavesThePreviousOne) {
     const std::string start = " Initial command:\n" + kWaterBlock;
     const std::string ammoniaHead = kHeadingInput + kHeader;
+    const std::string ammoniaTwoRows = kAmmoniaRows.substr(0, 142);
     const struct {
         const char* name;
         std::string after;  // what follows the complete water block
@@ -132,6 +134,11 @@ TEST(LastGeometry, aBlockCutShortLeavesThePreviousOne) {
          kAmmoniaNitrogen},
         {"the next job starts inside the rows",
          ammoniaHead + kAmmoniaRows.substr(0, 142) + " Initial command:\n", kWaterOxygen},
+        // Rows are parsed when the job ends; a block whose rows do not all read never counts.
+        {"a row lacks its coordinates before the closing rule",
+         ammoniaHead + ammoniaTwoRows + "      3          1        0.813831\n" + kRule,
+         kWaterOxygen},
+        {"a blank line among the rows", ammoniaHead + ammoniaTwoRows + "\n" + kRule, kWaterOxygen},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,7 +146,63 @@ TEST(LastGeometry, aBlockCutShortLeavesThePreviousOne) {
         const auto reader = readBytes(bytes);
         ASSERT_GE(reader.Estructuras.size(), 1u);
         const std::vector<Atom>& atoms = reader.Estructuras[0]->geometry.atoms;
-        ASSERT_EQ(atoms.size(), c.first.atomicNumber == kWaterOxygen.atomicNumber ? 3u : 4u);
+        const bool water = c.first.atomicNumber == kWaterOxygen.atomicNumber;
+        ASSERT_EQ(atoms.size(), water ? 3u : 4u);
+        expectAtom(atoms[0], c.first);
+        // The closing rule of the block taken: water's is line 10, ammonia's the last line.
+        EXPECT_EQ(reader.Estructuras[0]->geometry._LineNum,
+                  water ? 10 : std::count(bytes.begin(), bytes.end(), '\n'));
+        expectPlainScanAgrees(bytes, reader);
+    }
+}
+
+TEST(LastGeometry, eachJobKeepsItsOwnBlock) {
+    const std::string ammoniaBlock = kHeadingInput + kHeader + kAmmoniaRows + kRule;
+    const std::string bytes = " Initial command:\n" + kWaterBlock + " Initial command:\n" +
+                              ammoniaBlock + " Initial command:\n" + kHeadingStandard + kHeader +
+                              kWaterRows;  // cut by the end of the file
+    const auto reader = readBytes(bytes);
+    ASSERT_EQ(reader.Estructuras.size(), 3u);
+    ASSERT_EQ(reader.Estructuras[0]->geometry.atoms.size(), 3u);
+    expectAtom(reader.Estructuras[0]->geometry.atoms[0], kWaterOxygen);
+    ASSERT_EQ(reader.Estructuras[1]->geometry.atoms.size(), 4u);
+    expectAtom(reader.Estructuras[1]->geometry.atoms[0], kAmmoniaNitrogen);
+    EXPECT_TRUE(reader.Estructuras[2]->geometry.atoms.empty());
+    expectPlainScanAgrees(bytes, reader);
+}
+
+// A long optimisation: past 256 KiB of rows the ended blocks are parsed before the job ends,
+// the newest first, and the last block that reads must still count.
+TEST(LastGeometry, takesTheLastBlockThatReadsAfterManyBlocks) {
+    const std::string ammoniaBlock = kHeadingInput + kHeader + kAmmoniaRows + kRule;
+    const std::string cutWater = kHeadingStandard + kHeader + kWaterRows.substr(0, 142) +
+                                 " Error termination via Lnk1e\n" + kRule;
+    const auto repeated = [](const std::string& block) {
+        std::string out;
+        for (int i = 0; i < 1500; ++i) out += block;  // 1500 times 213 bytes of rows
+        return out;
+    };
+    const struct {
+        const char* name;
+        std::string job;
+        Atom first;
+    } cases[] = {
+        {"blocks that never read after the last one that does", ammoniaBlock + repeated(cutWater),
+         kAmmoniaNitrogen},
+        {"a block that does not read after many that do",
+         repeated(kWaterBlock) + kHeadingInput + kHeader + kAmmoniaRows.substr(0, 142) + "\n" +
+             kRule,
+         kWaterOxygen},
+        {"a block that reads after many that do", repeated(kWaterBlock) + ammoniaBlock,
+         kAmmoniaNitrogen},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = " Initial command:\n" + c.job;
+        const auto reader = readBytes(bytes);
+        ASSERT_EQ(reader.Estructuras.size(), 1u);
+        const std::vector<Atom>& atoms = reader.Estructuras[0]->geometry.atoms;
+        ASSERT_FALSE(atoms.empty());
         expectAtom(atoms[0], c.first);
         expectPlainScanAgrees(bytes, reader);
     }

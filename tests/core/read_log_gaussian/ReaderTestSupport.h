@@ -63,7 +63,7 @@ inline void offer(AtributoGeneric& atributo, std::initializer_list<std::string_v
 }
 
 // Reads the lines as the reader should see them and offers each to every active recogniser,
-// without the byte prefilter.
+// without the byte prefilter, and finishes each job as the reader does.
 inline std::vector<std::unique_ptr<Estructura>> plainScan(const std::string& bytes) {
     std::vector<std::unique_ptr<Estructura>> jobs;
     bool initialCommandSeen = false;
@@ -81,6 +81,7 @@ inline std::vector<std::unique_ptr<Estructura>> plainScan(const std::string& byt
         const bool link1 = line.find(" Entering Link 1 = ") != std::string::npos;
         if (initial || (!initialCommandSeen && link1)) {
             initialCommandSeen = initialCommandSeen || initial;
+            if (!jobs.empty()) jobs.back()->finish();
             jobs.push_back(std::make_unique<Estructura>());
         }
         if (jobs.empty()) continue;
@@ -93,6 +94,7 @@ inline std::vector<std::unique_ptr<Estructura>> plainScan(const std::string& byt
             }
         }
     }
+    if (!jobs.empty()) jobs.back()->finish();
     return jobs;
 }
 

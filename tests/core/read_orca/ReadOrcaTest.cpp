@@ -368,6 +368,21 @@ TEST(ReadOrca, aCoordinateBlockCutShortLeavesThePreviousOne) {
         ASSERT_EQ(atoms.size(), c.atoms);
         EXPECT_EQ(atoms[0].atomicNumber, c.atoms == 3 ? 8 : 7);
     }
+    // The rows are parsed when a job ends: each job keeps its own block, and a job whose only
+    // block is cut keeps none, not the job's before.
+    const std::string nextJob = "                 $$$$$$$$$$$$$$$$  JOB NUMBER  2 $$$$$$$$$$$$$$\n";
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "the second job's block is cut" : "two complete blocks");
+        const auto jobs =
+            readText(kBanner + water + nextJob + heading + ammoniaRows + (cut ? "" : "\n"));
+        ASSERT_EQ(jobs.size(), 2u);
+        ASSERT_EQ(jobs[0]->geometry.atoms.size(), 3u);
+        EXPECT_EQ(jobs[0]->geometry.atoms[0].atomicNumber, 8);
+        ASSERT_EQ(jobs[1]->geometry.atoms.size(), cut ? 0u : 2u);
+        if (!cut) {
+            EXPECT_EQ(jobs[1]->geometry.atoms[0].atomicNumber, 7);
+        }
+    }
 }
 
 // ORCA 4.1 and 4.2 print an atom's G as "inf": kept as printed, but never handed to the run.
