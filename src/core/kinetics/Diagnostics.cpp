@@ -195,8 +195,8 @@ void solvent(const RunRequest& request, std::vector<Finding>& out) {
     if (!std::isnan(solventViscosity(request.settings.solvent))) return;
     out.push_back(finding(Severity::Error, "unknown-solvent", std::nullopt, nullptr,
                           "diffusion is on, but the solvent \"" + request.settings.solvent +
-                              "\" is not in the viscosity table: choose Benzene, Gas phase "
-                              "(Air), Pentyl ethanoate or Water (written exactly so)."));
+                              "\" is not in the viscosity table: choose " + solventChoiceText() +
+                              " (written exactly so)."));
 }
 
 // Why a completed run has results that are not numbers, when no input finding said so.
@@ -242,27 +242,6 @@ std::string compositeMethod(const Estructura& s) {
         for (const std::string& name : compositeMethods())
             if (word == name) return name;
     return {};
-}
-
-std::string_view severityName(Severity severity) {
-    return severity == Severity::Error ? "error" : "warning";
-}
-
-std::string findingLine(const Finding& f) {
-    std::string line(severityName(f.severity));
-    line += ": ";
-    if (f.role) line += std::string(roleLabel(*f.role)) + ": ";
-    return line + f.message + " [" + f.code + "]";
-}
-
-bool hasErrors(const std::vector<Finding>& findings) {
-    return std::any_of(findings.begin(), findings.end(),
-                       [](const Finding& f) { return f.severity == Severity::Error; });
-}
-
-bool hasWarnings(const std::vector<Finding>& findings) {
-    return std::any_of(findings.begin(), findings.end(),
-                       [](const Finding& f) { return f.severity == Severity::Warning; });
 }
 
 std::vector<std::string> mixedPrograms(const std::array<EstructuraPtr, 5>& jobs) {
@@ -439,26 +418,6 @@ std::vector<Finding> explainFailure(const RunRequest& request, const Ejecucion* 
     return failure("numeric-fault", std::nullopt,
                    std::string("the run failed on a numeric fault (") + error.what() + ": " +
                        where + "): check the energies and options.");
-}
-
-RunOutcome computeRun(const RunRequest& request) {
-    RunOutcome outcome;
-    outcome.findings = checkRequest(request);
-    try {
-        outcome.run = makeRun(request);
-        outcome.run->run();
-    } catch (const std::exception& e) {
-        outcome.error = std::current_exception();
-        outcome.errorMessage = e.what();
-        auto why = explainFailure(request, outcome.run.get(), e);
-        outcome.findings.insert(outcome.findings.end(), why.begin(), why.end());
-        return outcome;
-    }
-    if (!hasErrors(outcome.findings)) {
-        auto bad = checkResults(request, *outcome.run);
-        outcome.findings.insert(outcome.findings.end(), bad.begin(), bad.end());
-    }
-    return outcome;
 }
 
 }  // namespace kinetra

@@ -4,7 +4,6 @@
 // changes a number or a text of the run; it only says what the numbers cannot be trusted for.
 
 #include <exception>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,25 +11,6 @@
 #include "kinetics/RunRequest.h"
 
 namespace kinetra {
-
-enum class Severity { Error, Warning };
-
-/// One finding. `code` is stable (scripts and tests match it); `message` says what is wrong and
-/// what to do, on one line.
-struct Finding {
-    Severity severity = Severity::Error;
-    std::string code;
-    std::optional<Role> role;  // the row it concerns, if one
-    std::string file;          // the species' file, empty when none
-    std::string message;
-};
-
-/// "error" or "warning".
-std::string_view severityName(Severity severity);
-/// "error: Product-1: message [code]", as standard error and the window's list show it.
-std::string findingLine(const Finding& finding);
-bool hasErrors(const std::vector<Finding>& findings);
-bool hasWarnings(const std::vector<Finding>& findings);
 
 /// Each role's label with the program that wrote its job ("React-1 Gaussian"), in role order,
 /// when Gaussian and ORCA both wrote some of the jobs; empty when one program wrote them all.
@@ -59,20 +39,5 @@ std::vector<Finding> checkResults(const RunRequest& request, const Ejecucion& ru
 /// zero or an overflow. `run` is null when construction failed.
 std::vector<Finding> explainFailure(const RunRequest& request, const Ejecucion* run,
                                     const std::exception& error);
-
-/// A request run from start to end, with every finding.
-struct RunOutcome {
-    std::unique_ptr<Ejecucion> run;  // null when construction failed
-    std::vector<Finding> findings;
-    std::exception_ptr error;  // what construction or `run` threw
-    std::string errorMessage;  // its message, as the run's own error words it
-
-    /// True when the run completed and no finding is an error: the result can be shown.
-    bool produced() const { return run && !error && !hasErrors(findings); }
-};
-
-/// Checks the request, builds and runs it, checks the results or explains the failure. Never
-/// throws for what the run throws; the error is kept in the outcome.
-RunOutcome computeRun(const RunRequest& request);
 
 }  // namespace kinetra

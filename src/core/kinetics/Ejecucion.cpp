@@ -90,14 +90,6 @@ Ejecucion::Ejecucion(std::string runTitle, EstructuraPtr react1, EstructuraPtr r
 
 double Ejecucion::visc() const { return solventViscosity(solvent); }
 
-double solventViscosity(std::string_view solvent) {
-    if (solvent == "Benzene") return 0.000604;
-    if (solvent == "Gas phase (Air)") return 1.8e-05;
-    if (solvent == "Pentyl ethanoate") return 0.000862;
-    if (solvent == "Water") return 0.000891;
-    return Ejecucion::kNaN;
-}
-
 void Ejecucion::run() {
     ejecutable = true;
     reached = Stage::Energies;

@@ -10,6 +10,7 @@
 
 #include "CK/tst.h"
 #include "error/KinetraError.h"
+#include "kinetics/Viscosity.h"
 #include "read_log_gaussian/Estructura.h"
 
 namespace kinetra {
@@ -20,12 +21,6 @@ public:
     explicit exception_tunnel(const std::string& text) : KinetraError(text), message(text) {}
     std::string message;
 };
-
-/// The solvents of the viscosity table, as a run names them.
-inline constexpr std::array<std::string_view, 4> kSolventNames = {"Benzene", "Gas phase (Air)",
-                                                                  "Pentyl ethanoate", "Water"};
-/// Viscosity in Pa s of a solvent of the table, matched exactly; NaN for any other name.
-double solventViscosity(std::string_view solvent);
 
 class Ejecucion {
 public:

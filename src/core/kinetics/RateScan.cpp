@@ -134,9 +134,8 @@ std::vector<Finding> checkScanInputs(const ScanRequest& request) {
         std::isnan(solventViscosity(request.diffusion->solvent)))
         findings.push_back(error("unknown-solvent", std::nullopt,
                                  "The solvent \"" + request.diffusion->solvent +
-                                     "\" is not in the viscosity table (Benzene, Gas phase "
-                                     "(Air), Pentyl ethanoate, Water); give a viscosity in Pa s "
-                                     "or choose one of these."));
+                                     "\" is not in the viscosity table (" + solventChoiceText() +
+                                     "); give a viscosity in Pa s or choose one of these."));
     return findings;
 }
 

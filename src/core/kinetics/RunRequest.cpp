@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "kinetics/Diagnostics.h"
 #include "read_log_gaussian/read_log_gaussian.h"
 #include "read_orca/ReadJobs.h"
 
@@ -102,6 +103,26 @@ std::unique_ptr<Ejecucion> makeRun(const RunRequest& request) {
         request.structure(Role::TransitionState), request.structure(Role::Product1),
         request.structure(Role::Product2), o.cage, o.diffusion, o.solvent, o.radius1, o.radius2,
         o.distance, o.degeneracy, o.printData);
+}
+
+RunOutcome computeRun(const RunRequest& request) {
+    RunOutcome outcome;
+    outcome.findings = checkRequest(request);
+    try {
+        outcome.run = makeRun(request);
+        outcome.run->run();
+    } catch (const std::exception& e) {
+        outcome.error = std::current_exception();
+        outcome.errorMessage = e.what();
+        auto why = explainFailure(request, outcome.run.get(), e);
+        outcome.findings.insert(outcome.findings.end(), why.begin(), why.end());
+        return outcome;
+    }
+    if (!hasErrors(outcome.findings)) {
+        auto bad = checkResults(request, *outcome.run);
+        outcome.findings.insert(outcome.findings.end(), bad.begin(), bad.end());
+    }
+    return outcome;
 }
 
 }  // namespace kinetra

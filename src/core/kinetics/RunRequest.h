@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,16 +15,10 @@
 
 #include "error/KinetraError.h"
 #include "kinetics/Ejecucion.h"
+#include "kinetics/Finding.h"
+#include "kinetics/Role.h"
 
 namespace kinetra {
-
-/// The five rows of the main window, in the order the run takes them.
-enum class Role { React1, React2, TransitionState, Product1, Product2 };
-inline constexpr std::array<Role, 5> kRoles = {Role::React1, Role::React2, Role::TransitionState,
-                                               Role::Product1, Role::Product2};
-inline constexpr std::size_t roleIndex(Role role) { return static_cast<std::size_t>(role); }
-/// The role as the window labels it: "React-1", "Transition state" ...
-std::string_view roleLabel(Role role);
 
 /// A file holds no job, or not the job asked for.
 class JobNotFound : public KinetraError {
@@ -84,5 +79,20 @@ std::array<std::string, 5> displayNames(const RunRequest& request);
 
 /// Builds the run from the request (exception_tunnel without a transition state).
 std::unique_ptr<Ejecucion> makeRun(const RunRequest& request);
+
+/// A request run from start to end, with every finding.
+struct RunOutcome {
+    std::unique_ptr<Ejecucion> run;  // null when construction failed
+    std::vector<Finding> findings;
+    std::exception_ptr error;  // what construction or `run` threw
+    std::string errorMessage;  // its message, as the run's own error words it
+
+    /// True when the run completed and no finding is an error: the result can be shown.
+    bool produced() const { return run && !error && !hasErrors(findings); }
+};
+
+/// Checks the request, builds and runs it, checks the results or explains the failure. Never
+/// throws for what the run throws; the error is kept in the outcome.
+RunOutcome computeRun(const RunRequest& request);
 
 }  // namespace kinetra

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "kinetics/Ejecucion.h"
-
 namespace kinetra {
 namespace {
 
@@ -22,6 +20,21 @@ constexpr double kWaterVogelCK = 149.3;
 double waterViscosityPaS(double temperatureK) {
     if (!(temperatureK > kWaterVogelCK)) return std::numeric_limits<double>::quiet_NaN();
     return kWaterVogelAPaS * std::exp(kWaterVogelBK / (temperatureK - kWaterVogelCK));
+}
+
+double solventViscosity(std::string_view solvent) {
+    for (const Solvent& s : kSolvents)
+        if (s.name == solvent) return s.viscosityPaS;
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+std::string solventChoiceText() {
+    std::string text;
+    for (std::size_t i = 0; i < kSolvents.size(); ++i) {
+        text += i == 0 ? "" : i + 1 == kSolvents.size() ? " or " : ", ";
+        text += kSolvents[i].name;
+    }
+    return text;
 }
 
 bool viscosityFollowsTemperature(std::string_view solvent) { return solvent == "Water"; }
