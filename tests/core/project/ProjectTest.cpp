@@ -9,6 +9,7 @@
 
 #include "../read_log_gaussian/ReaderTestSupport.h"
 #include "project/Project.h"
+#include "text/TemperatureList.h"
 
 namespace kinetra {
 namespace {
@@ -262,6 +263,26 @@ TEST(Project, aTemperatureRangeKeepsItsEndThroughARoundingSlip) {
         kInlinePath);
     ASSERT_TRUE(p.defaults.temperaturesK);
     EXPECT_EQ(p.defaults.temperaturesK->size(), 3u);
+}
+
+TEST(Project, aRangeGivesTheCommandLinesTemperatures) {
+    // One reader for both: 11 is 5e-10 past the end, far more than a rounding's worth, so
+    // neither keeps it; 200 to 2000 by 100 keeps its end in both.
+    const struct {
+        const char* toml;
+        const char* typed;
+        std::size_t count;
+    } cases[] = {{"{ from = 1, to = 10.9999999995, step = 1 }", "1:10.9999999995:1", 10},
+                 {"{ from = 200, to = 2000, step = 100 }", "200:2000:100", 19},
+                 {"{ from = 0.1, to = 0.7, step = 0.1 }", "0.1:0.7:0.1", 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const Project p = parseProject(
+            std::string("[defaults]\ntemperatures = ") + c.toml + "\n" + kValidTail, kInlinePath);
+        ASSERT_TRUE(p.defaults.temperaturesK);
+        EXPECT_EQ(p.defaults.temperaturesK->size(), c.count);
+        EXPECT_EQ(*p.defaults.temperaturesK, parseTemperatures(c.typed));
+    }
 }
 
 TEST(Project, relativePathsFollowTheProjectFileNotTheWorkingFolder) {
