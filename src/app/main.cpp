@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "Kinetra.h"
+#include "main/Kinetra.h"
 
 int main(int argc, char** argv) {
     // Qt alone would take options such as -style, -reverse or -platform from the command line;

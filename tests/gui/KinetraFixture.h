@@ -5,17 +5,48 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <iostream>
 #include <sstream>
 
-#include "Kinetra.h"
 #include "ModalWatcher.h"
-#include "WaitAlert.h"
+#include "analysis/EnergyProfileWindow.h"
+#include "analysis/KineticsWindow.h"
+#include "analysis/ThermochemistryWindow.h"
+#include "main/Kinetra.h"
+#include "main/WaitAlert.h"
+#include "widgets/MessageLine.h"
 
 namespace kinetra::test {
+
+// The main window's own controls beyond its given fields, found by name as a testing tool
+// would find them; the analysis windows by their class, while open.
+template <class Control>
+Control* named(const Kinetra& window, const char* name) {
+    return window.master->findChild<Control*>(QLatin1String(name));
+}
+inline QFrame* content(const Kinetra& window) { return named<QFrame>(window, "content"); }
+inline QPushButton* runButton(const Kinetra& window) {
+    return named<QPushButton>(window, "runButton");
+}
+inline MessageLine* messageLine(const Kinetra& window) {
+    return named<MessageLine>(window, "messageLine");
+}
+inline QScrollBar* salidaScroll(const Kinetra& window) {
+    return named<QScrollBar>(window, "salidaScroll");
+}
+inline QScrollBar* salida2Scroll(const Kinetra& window) {
+    return named<QScrollBar>(window, "salida2Scroll");
+}
+template <class Window>
+Window* analysisWindow(const Kinetra& window) {
+    return window.master->findChild<Window*>(QString(), Qt::FindDirectChildrenOnly);
+}
 
 inline QString dataFile(const char* name) {
     return QStringLiteral(KINETRA_TEST_DATA "/") + QLatin1String(name);

@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "AboutWindow.h"
-#include "Kinetra.h"
+#include "main/AboutWindow.h"
+#include "main/Kinetra.h"
 
 using namespace kinetra;
 

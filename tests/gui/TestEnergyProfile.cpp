@@ -37,14 +37,15 @@ QAction* profileAction(const Kinetra& window) {
 EnergyProfileWindow* openProfile(Kinetra& window) {
     profileAction(window)->trigger();
     // Painting starts only once the window is on screen.
-    if (!window.profileWindow || !QTest::qWaitForWindowExposed(window.profileWindow))
+    if (!analysisWindow<EnergyProfileWindow>(window) ||
+        !QTest::qWaitForWindowExposed(analysisWindow<EnergyProfileWindow>(window)))
         return nullptr;
-    return window.profileWindow;
+    return analysisWindow<EnergyProfileWindow>(window);
 }
 
 void runWithTitle(Kinetra& window, const QString& title) {
     window.Title->setText(title);
-    QTest::mouseClick(window.runButton, Qt::LeftButton);
+    QTest::mouseClick(runButton(window), Qt::LeftButton);
 }
 
 QStringList texts(const PlotView* view) {
@@ -144,7 +145,7 @@ void TestEnergyProfile::leavesTheHistoryWhenClosed() {
     QCOMPARE(profile->runChooser->count(), 1);
 
     profile->close();
-    QVERIFY(QTest::qWaitFor([&] { return window.profileWindow.isNull(); }));
+    QVERIFY(QTest::qWaitFor([&] { return !analysisWindow<EnergyProfileWindow>(window); }));
     QVERIFY(loadS1(window));
     runWithTitle(window, QStringLiteral("second"));
     QCOMPARE(window.Ejecuciones.size(), std::size_t(2));

@@ -21,11 +21,11 @@
 
 #include <sys/stat.h>
 
-#include "EntradaDato.h"
 #include "ModalWatcher.h"
-#include "SelectStructure.h"
-#include "ViewStructure.h"
-#include "WaitAlert.h"
+#include "main/EntradaDato.h"
+#include "main/SelectStructure.h"
+#include "main/ViewStructure.h"
+#include "main/WaitAlert.h"
 
 using namespace kinetra;
 using kinetra::test::ModalWatcher;

@@ -50,9 +50,10 @@ KineticsWindow* openKinetics(Kinetra& window) {
     QAction* action = kineticsAction(window);
     if (!action) return nullptr;
     action->trigger();
-    if (!window.kineticsWindow || !QTest::qWaitForWindowExposed(window.kineticsWindow))
+    if (!analysisWindow<KineticsWindow>(window) ||
+        !QTest::qWaitForWindowExposed(analysisWindow<KineticsWindow>(window)))
         return nullptr;
-    return window.kineticsWindow;
+    return analysisWindow<KineticsWindow>(window);
 }
 
 QString notices(const KineticsWindow* kinetics) { return kinetics->messageLine->fullList(); }
@@ -468,7 +469,7 @@ void TestKineticsWindow::computesWithTheProjectsSinglePoints() {
     Kinetra window;
     KineticsWindow* kinetics = openKinetics(window);  // open before the project: it follows
     QVERIFY(kinetics);
-    QVERIFY(openProjectFile(window, path));
+    QVERIFY(window.openProject(path));
     QCOMPARE(kinetics->temperatures->text(), QStringLiteral("298.15"));
     QCOMPARE(kinetics->tunnelling->currentText(), QStringLiteral("None"));
 
@@ -518,7 +519,7 @@ void TestKineticsWindow::takesTheProjectsOptions() {
     }
     const QString project = writeLog(dir, QStringLiteral("every_key_here.toml"), text);
     Kinetra window;
-    QVERIFY(openProjectFile(window, project));
+    QVERIFY(window.openProject(project));
     KineticsWindow* kinetics = openKinetics(window);
     QVERIFY(kinetics);
     QCOMPARE(kinetics->temperatures->text(), QStringLiteral("298.15,350,1000"));
@@ -537,7 +538,7 @@ void TestKineticsWindow::takesTheProjectsOptions() {
     // The defaults' range comes back as the range typed.
     Kinetra second;
     text.replace("temperatures = [298.15, 350.0, 1000.0]\n", "");
-    QVERIFY(openProjectFile(second, writeLog(dir, QStringLiteral("range.toml"), text)));
+    QVERIFY(second.openProject(writeLog(dir, QStringLiteral("range.toml"), text)));
     KineticsWindow* ranged = openKinetics(second);
     QVERIFY(ranged);
     QCOMPARE(ranged->temperatures->text(), QStringLiteral("250:450:50"));
@@ -549,7 +550,7 @@ void TestKineticsWindow::everyOptionWordGivesTheBatchsNumbers() {
     QTemporaryDir dir;
     const QString base = writeProject(dir, QStringLiteral("base.toml"), s1Project());
     Kinetra window;
-    QVERIFY(openProjectFile(window, base));
+    QVERIFY(window.openProject(base));
     KineticsWindow* k = openKinetics(window);
     QVERIFY(k);
     const struct {
@@ -584,7 +585,7 @@ void TestKineticsWindow::everyOptionWordGivesTheBatchsNumbers() {
         {"scale", "0.95", [k] { k->scale->setText(QStringLiteral("0.95")); }},
     };
     for (const auto& c : cases) {
-        QVERIFY(openProjectFile(window, base));  // every control back to the project's
+        QVERIFY(window.openProject(base));  // every control back to the project's
         c.choose();
         const QByteArray value =
             QByteArray(c.key) == "scale" ? QByteArray(c.word) : "\"" + QByteArray(c.word) + "\"";
@@ -595,7 +596,7 @@ void TestKineticsWindow::everyOptionWordGivesTheBatchsNumbers() {
                  qPrintable(QStringLiteral("%1 = %2: %3").arg(c.key, c.word, differs)));
     }
     // The cutoff with Grimme's entropy, a value between S1's low modes.
-    QVERIFY(openProjectFile(window, base));
+    QVERIFY(window.openProject(base));
     chooseWord<LowModeEntropy>(k->entropy, kEntropyWords, "grimme");
     k->cutoff->setValue(650.0);
     const QString cut = writeProject(dir, QStringLiteral("cutoff.toml"),

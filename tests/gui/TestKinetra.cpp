@@ -19,7 +19,7 @@
 #include <thread>
 
 #include "KinetraFixture.h"
-#include "NoteLabel.h"
+#include "widgets/NoteLabel.h"
 
 using namespace kinetra;
 using namespace kinetra::test;
@@ -35,11 +35,11 @@ QAction* menuEntry(const Kinetra& window, const QString& menu, const QString& en
 }
 
 QPoint onContent(const Kinetra& window, const QWidget* control) {
-    return control->mapTo(window.content, QPoint(0, 0));
+    return control->mapTo(content(window), QPoint(0, 0));
 }
 
 QLabel* labelWithText(const Kinetra& window, const QString& text) {
-    for (QLabel* label : window.content->findChildren<QLabel*>())
+    for (QLabel* label : content(window)->findChildren<QLabel*>())
         if (label->text() == text) return label;
     return nullptr;
 }
@@ -77,9 +77,9 @@ void TestKinetra::startsWithItsDefaults() {
     QMainWindow* main = window.master;
     QCOMPARE(main->windowTitle(), QStringLiteral("Kinetra 1.1"));
     // 1100 x 600 as laid out, and the message line under it (TestMessageLine).
-    QCOMPARE(main->centralWidget()->size(), QSize(1100, 600 + window.messageLine->height()));
+    QCOMPARE(main->centralWidget()->size(), QSize(1100, 600 + messageLine(window)->height()));
     QCOMPARE(main->minimumSize(), main->maximumSize());  // not resizable
-    QCOMPARE(window.content->geometry(), QRect(0, 0, 1200, 605));
+    QCOMPARE(content(window)->geometry(), QRect(0, 0, 1200, 605));
 
     QCOMPARE(window.Title->text(), QStringLiteral("Title"));
     QVERIFY(window.Title->isEnabled());
@@ -99,7 +99,7 @@ void TestKinetra::startsWithItsDefaults() {
     QVERIFY(window.Ejecuciones.empty());
     QCOMPARE(window.salida->toPlainText(), QString());
     QCOMPARE(window.salida2->toPlainText(), QString());
-    QCOMPARE(window.runButton->text(), QStringLiteral("Data ok, Run"));
+    QCOMPARE(runButton(window)->text(), QStringLiteral("Data ok, Run"));
 }
 
 void TestKinetra::diffusionControlsAndRowsStartEmpty() {
@@ -193,7 +193,7 @@ void TestKinetra::sectionsSitWhereTheLayoutPutsThem() {
         {"Print data input?", labelWithText(window, "Print data input?"), {640, 30}},
         {"print yes", window.print_data->button(1), {760, 30}},
         {"print No", window.print_data->button(0), {800, 30}},
-        {"run button", window.runButton, {620, 60}},
+        {"run button", runButton(window), {620, 60}},
         {"results frame", resultsFrame, {370, 90}},
     };
     for (const auto& place : places)
@@ -212,24 +212,24 @@ void TestKinetra::laterSectionsLieOnTop() {
     QWidget* resultsSection = resultsFrame->parentWidget();
 
     // The results section, built after the diffusion section, lies on top where they overlap.
-    QWidget* atOverlap = window.content->childAt(400, 590);
+    QWidget* atOverlap = content(window)->childAt(400, 590);
     QVERIFY(atOverlap == resultsSection || resultsSection->isAncestorOf(atOverlap));
     // The panels sit side by side with their bars beneath, inside the window.
     QCOMPARE(window.salida2->x(), window.salida->x() + window.salida->width());
-    QCOMPARE(window.salidaScroll->y(), window.salida->y() + window.salida->height());
-    QCOMPARE(window.salidaScroll->width(), window.salida->width());
+    QCOMPARE(salidaScroll(window)->y(), window.salida->y() + window.salida->height());
+    QCOMPARE(salidaScroll(window)->width(), window.salida->width());
     QVERIFY(resultsFrame->geometry().translated(370, 20).bottom() < 520);
     // The heading stays whole above the data-entry frame that starts under its text.
     QLabel* heading = labelWithText(window, QStringLiteral("Data entry"));
     const QRect headingArea = heading->geometry();
     QVERIFY(headingArea.bottom() >= 20);
-    QCOMPARE(window.content->childAt(headingArea.center().x(), headingArea.bottom()), heading);
+    QCOMPARE(content(window)->childAt(headingArea.center().x(), headingArea.bottom()), heading);
 }
 
 void TestKinetra::notesAndRunButton() {
     Kinetra window;
-    auto* units = window.content->findChild<NoteLabel*>(QStringLiteral("unitsNote"));
-    auto* ph = window.content->findChild<NoteLabel*>(QStringLiteral("phNote"));
+    auto* units = content(window)->findChild<NoteLabel*>(QStringLiteral("unitsNote"));
+    auto* ph = content(window)->findChild<NoteLabel*>(QStringLiteral("phNote"));
     QVERIFY(units && ph);
     QCOMPARE(units->text(), QStringLiteral("Rate constant units:\n-For bimolecular(M-1 s-1)\n "
                                            "-For unimolecular reactions(s-1)"));
@@ -359,13 +359,13 @@ void TestKinetra::horizontalBarsFollowThePanels() {
 
     QScrollBar* view = window.salida->horizontalScrollBar();
     QVERIFY(view->maximum() > 0);
-    QCOMPARE(window.salidaScroll->maximum(), view->maximum());
-    QCOMPARE(window.salida2Scroll->maximum(), 0);  // the other panel's text is short
+    QCOMPARE(salidaScroll(window)->maximum(), view->maximum());
+    QCOMPARE(salida2Scroll(window)->maximum(), 0);  // the other panel's text is short
 
-    window.salidaScroll->setValue(50);
+    salidaScroll(window)->setValue(50);
     QCOMPARE(view->value(), 50);
     view->setValue(20);
-    QCOMPARE(window.salidaScroll->value(), 20);
+    QCOMPARE(salidaScroll(window)->value(), 20);
     QCOMPARE(window.salida2->horizontalScrollBar()->value(), 0);
 }
 
@@ -458,7 +458,7 @@ void TestKinetra::closingDuringAReadEndsTheProgram() {
             QVERIFY(qobject_cast<WaitAlert*>(modal));
             // Qt drops the window manager's close of a window that a modal dialog blocks.
             blockedByModal = QGuiApplication::modalWindow() != nullptr;
-            tookInput = window.master->isEnabled() || window.runButton->isEnabled();
+            tookInput = window.master->isEnabled() || runButton(window)->isEnabled();
             closed = window.master->close();
         });
         QTimer::singleShot(0, window.master, [row] { row->botonActivo->click(); });

@@ -18,7 +18,7 @@ using namespace kinetra::test;
 
 namespace {
 
-void clickRun(Kinetra& window) { QTest::mouseClick(window.runButton, Qt::LeftButton); }
+void clickRun(Kinetra& window) { QTest::mouseClick(runButton(window), Qt::LeftButton); }
 
 // The hue of the bar at the line's left edge, in degrees (-1 for a grey).
 int barHue(MessageLine* line) {
@@ -45,8 +45,8 @@ void loadS4(Kinetra& window) {
 // Every control's place on the content frame, with the window's size.
 QList<QRect> geometries(const Kinetra& window) {
     QList<QRect> all{QRect(QPoint(), window.master->size())};
-    for (const QWidget* control : window.content->findChildren<QWidget*>())
-        all << QRect(control->mapTo(window.content, QPoint()), control->size());
+    for (const QWidget* control : content(window)->findChildren<QWidget*>())
+        all << QRect(control->mapTo(content(window), QPoint()), control->size());
     return all;
 }
 
@@ -70,7 +70,7 @@ void TestMessageLine::failedRunIsShownInRedWithTheWholeList() {
     QVERIFY(QTest::qWaitForWindowExposed(window.master));
     clickRun(window);  // nothing loaded
 
-    MessageLine* line = window.messageLine;
+    MessageLine* line = messageLine(window);
     QCOMPARE(line->severity(), std::optional<Severity>(Severity::Error));
     QVERIFY(isRed(barHue(line)));
     QVERIFY2(line->text().startsWith("Error: Transition state: no transition state is loaded"),
@@ -100,7 +100,7 @@ void TestMessageLine::warningRunIsKeptAndShownInAmber() {
     QCOMPARE(window.Ejecuciones.size(), std::size_t(1));
     QVERIFY(!window.salida->toPlainText().isEmpty());
     QVERIFY(!window.Tunneling->text().isEmpty());
-    MessageLine* line = window.messageLine;
+    MessageLine* line = messageLine(window);
     QCOMPARE(line->severity(), std::optional<Severity>(Severity::Warning));
     QVERIFY(isAmber(barHue(line)));
     QVERIFY2(line->text().startsWith("Warning: "), qPrintable(line->text()));
@@ -144,13 +144,13 @@ void TestMessageLine::browseSaysWhatTheReadFound() {
     QFETCH(QString, line);
     Kinetra window;
     clickRun(window);  // something on the line that the browse must replace
-    QVERIFY(!window.messageLine->text().isEmpty());
+    QVERIFY(!messageLine(window)->text().isEmpty());
     EntradaDato* rows[] = {window.React_1, window.React_2, window.trasition_rate, window.Product_1,
                            window.product_2};
     CerrCapture cerr;
     browse(rows[role], file);
 
-    const QString shown = window.messageLine->text();
+    const QString shown = messageLine(window)->text();
     if (line.isEmpty()) {
         QCOMPARE(shown, QString());
         QCOMPARE(cerr.text(), std::string());
@@ -163,30 +163,30 @@ void TestMessageLine::browseSaysWhatTheReadFound() {
 void TestMessageLine::lineIsKeptUntilTheNextAction() {
     Kinetra window;
     clickRun(window);
-    const QString failed = window.messageLine->text();
+    const QString failed = messageLine(window)->text();
     QVERIFY(failed.startsWith("Error: "));
     // Neither options nor clearing a row is an action the line reports.
     QTest::mouseClick(window.cage_efects->button(1), Qt::LeftButton);
     window.React_1->clear();
-    QCOMPARE(window.messageLine->text(), failed);
+    QCOMPARE(messageLine(window)->text(), failed);
 
     QVERIFY(loadS1(window));  // five clean reads
-    QCOMPARE(window.messageLine->text(), QString());
+    QCOMPARE(messageLine(window)->text(), QString());
     window.Reaction_path_degeneracy->setText(QStringLiteral("two"));
     clickRun(window);
-    QVERIFY(window.messageLine->text().startsWith("Error: Reaction path degeneracy: "));
+    QVERIFY(messageLine(window)->text().startsWith("Error: Reaction path degeneracy: "));
     window.Reaction_path_degeneracy->setText(QStringLiteral("2"));
     clickRun(window);
     QCOMPARE(window.Ejecuciones.size(), std::size_t(1));
-    QCOMPARE(window.messageLine->text(), QString());
-    QVERIFY(window.messageLine->toolTip().isEmpty());
+    QCOMPARE(messageLine(window)->text(), QString());
+    QVERIFY(messageLine(window)->toolTip().isEmpty());
 }
 
 void TestMessageLine::windowGrowsByTheLineAndNothingMoves() {
     Kinetra window;
     window.master->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.master));
-    MessageLine* line = window.messageLine;
+    MessageLine* line = messageLine(window);
     QWidget* area = window.master->centralWidget();
     QCOMPARE(line->parentWidget(), area);
     QCOMPARE(line->geometry(), QRect(0, 600, 1100, line->height()));
@@ -196,7 +196,7 @@ void TestMessageLine::windowGrowsByTheLineAndNothingMoves() {
     QCOMPARE(window.master->minimumSize(), window.master->maximumSize());
     // The window's own font, as its labels have it.
     const QLabel* label = nullptr;
-    for (const QLabel* candidate : window.content->findChildren<QLabel*>())
+    for (const QLabel* candidate : content(window)->findChildren<QLabel*>())
         if (candidate->text() == QStringLiteral("Run title")) label = candidate;
     QVERIFY(label);
     QCOMPARE(line->font(), label->font());

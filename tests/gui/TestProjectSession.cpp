@@ -57,7 +57,7 @@ QString writeText(const QTemporaryDir& dir, const QString& name, const QByteArra
     return path;
 }
 
-std::string messages(const Kinetra& w) { return w.messageLine->fullList().toStdString(); }
+std::string messages(const Kinetra& w) { return messageLine(w)->fullList().toStdString(); }
 
 QByteArray readText(const QString& path) {
     QFile file(path);
@@ -184,9 +184,9 @@ void TestProjectSession::aProjectWithMistakesChangesNothing() {
     };
     for (const auto& c : cases) {
         const QString path = writeText(dir, QString::fromLatin1(c.name), c.text);
-        QVERIFY(openProjectFile(window, path) == false);
+        QVERIFY(window.openProject(path) == false);
         QCOMPARE(state(window), before);
-        QCOMPARE(window.messageLine->severity(), std::optional<Severity>(Severity::Error));
+        QCOMPARE(messageLine(window)->severity(), std::optional<Severity>(Severity::Error));
         for (const std::string& part : c.said)
             QVERIFY2(messages(window).find(part) != std::string::npos, messages(window).c_str());
     }
@@ -195,7 +195,7 @@ void TestProjectSession::aProjectWithMistakesChangesNothing() {
 // The real project: its first step, with the warnings for what the window cannot hold.
 void TestProjectSession::theFirstStepOfAProjectLoadsWithWarnings() {
     Kinetra window;
-    QVERIFY(openProjectFile(window, QStringLiteral(KINETRA_TEST_DATA "/projects/real_steps.toml")));
+    QVERIFY(window.openProject(QStringLiteral(KINETRA_TEST_DATA "/projects/real_steps.toml")));
     QCOMPARE(window.Title->text(), QStringLiteral("CH4+NH2"));
     QCOMPARE(window.Reaction_path_degeneracy->text(), QStringLiteral("4.0"));
     QCOMPARE(window.trasition_rate->labelEtiquetafilename->text(),
@@ -203,7 +203,7 @@ void TestProjectSession::theFirstStepOfAProjectLoadsWithWarnings() {
     QCOMPARE(window.product_2->labelEtiquetafilename->text(), QStringLiteral("s1_nh3_freq.out"));
     QCOMPARE(window.Temperatura->text(), QStringLiteral("298.15"));
     QVERIFY(window.product_2->botonclearfile->isEnabled());
-    QCOMPARE(window.messageLine->severity(), std::optional<Severity>(Severity::Warning));
+    QCOMPARE(messageLine(window)->severity(), std::optional<Severity>(Severity::Warning));
     QVERIFY(messages(window).find("4 steps") != std::string::npos);
     QVERIFY(messages(window).find("temperatures") != std::string::npos);
 
@@ -217,7 +217,7 @@ void TestProjectSession::theFirstStepOfAProjectLoadsWithWarnings() {
                       QByteArray(KINETRA_TEST_DATA) +
                       "/s4_ts_cbsqb3.log\"\n"
                       "job = 0\n[[step]]\nname = \"one\"\nreactants = [\"r\"]\nts = \"t\"\n");
-    QVERIFY(openProjectFile(window, path));
+    QVERIFY(window.openProject(path));
     QVERIFY(!window.product_2->get_Estructura_Seleccionada());
     QCOMPARE(window.product_2->labelEtiquetafilename->text(), QString());
     QCOMPARE(window.trasition_rate->job, std::size_t{0});  // the job the project names, no dialog
@@ -233,7 +233,7 @@ void TestProjectSession::savingWithoutATransitionStateWritesNothing() {
     CerrCapture cerr;
     trigger(window, QStringLiteral("Save project..."));
     QVERIFY(!QFile::exists(path));
-    QCOMPARE(window.messageLine->severity(), std::optional<Severity>(Severity::Error));
+    QCOMPARE(messageLine(window)->severity(), std::optional<Severity>(Severity::Error));
     QVERIFY(messages(window).find("transition state") != std::string::npos);
 }
 
@@ -257,7 +257,7 @@ void TestProjectSession::aFileDroppedOnARowLoadsAsBrowseDoes() {
     // A file that is not an output says why, as a browse does.
     CerrCapture cerr;
     QVERIFY(dropOn(window.React_2, {QUrl::fromLocalFile(QStringLiteral(KINETRA_TEST_DATA))}));
-    QTRY_COMPARE(window.messageLine->severity(), std::optional<Severity>(Severity::Error));
+    QTRY_COMPARE(messageLine(window)->severity(), std::optional<Severity>(Severity::Error));
     QVERIFY(!window.React_2->get_Estructura_Seleccionada());
 }
 
@@ -283,12 +283,12 @@ void TestProjectSession::anOpenedProjectSavesBackWhole() {
     Kinetra window;
     window.openProjectChooser = [opened](QWidget*) { return opened; };
     trigger(window, QStringLiteral("Open project..."));
-    QVERIFY2(window.openedProject, messages(window).c_str());
+    QVERIFY2(window.model().openedProject(), messages(window).c_str());
     const QString typed = dir.filePath(QStringLiteral("out/saved"));
     QDir().mkpath(dir.filePath(QStringLiteral("out")));
     window.saveProjectChooser = [typed](QWidget*) { return typed; };
     trigger(window, QStringLiteral("Save project..."));
-    QCOMPARE(window.messageLine->severity(), std::optional<Severity>());
+    QCOMPARE(messageLine(window)->severity(), std::optional<Severity>());
     QVERIFY(!QFile::exists(typed));
 
     const QString saved = typed + QStringLiteral(".toml");
@@ -312,12 +312,12 @@ void TestProjectSession::changedRowsReplaceOnlyTheirSpecies() {
     const QString opened = projectIn(dir.path(), "every_key.toml");
     const Project original = readProject(opened.toStdString());
     Kinetra window;
-    QVERIFY(openProjectFile(window, opened));
+    QVERIFY(window.openProject(opened));
     browse(window.Product_1, dataFile("s1_ch3_freq.out"));
     window.product_2->clear();
     window.Reaction_path_degeneracy->setText(QStringLiteral("3"));
     const QString path = dir.filePath(QStringLiteral("changed.toml"));
-    saveProjectFile(window, path);
+    window.saveProject(path);
     const Project back = readProject(path.toStdString());
 
     QCOMPARE(back.defaults, original.defaults);
@@ -337,7 +337,7 @@ void TestProjectSession::changedRowsReplaceOnlyTheirSpecies() {
     QCOMPARE(rest, original.steps[0].options);
 
     // Saved again, the new species keeps its name rather than taking a third.
-    saveProjectFile(window, path);
+    window.saveProject(path);
     QCOMPARE(readProject(path.toStdString()).species.size(), back.species.size());
 }
 

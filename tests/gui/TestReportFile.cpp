@@ -47,7 +47,7 @@ void save(Kinetra& window, const QString& path) {
                 entry->trigger();
 }
 
-void clickRun(Kinetra& window) { QTest::mouseClick(window.runButton, Qt::LeftButton); }
+void clickRun(Kinetra& window) { QTest::mouseClick(runButton(window), Qt::LeftButton); }
 
 }  // namespace
 
@@ -122,13 +122,13 @@ void TestReportFile::cancelWritesNothing() {
     QVERIFY(loadS1(window));
     clickRun(window);
     save(window, dir->filePath(QStringLiteral("missing/report.txt")));
-    const QString failed = window.messageLine->text();
+    const QString failed = messageLine(window)->text();
     QVERIFY(failed.startsWith(QStringLiteral("Error: ")));
     CerrCapture cerr;
     save(window, QString());
     QVERIFY(QDir(dir->path()).isEmpty());
     QCOMPARE(cerr.text(), std::string());
-    QCOMPARE(window.messageLine->text(), failed);  // nothing was done, so nothing new is said
+    QCOMPARE(messageLine(window)->text(), failed);  // nothing was done, so nothing new is said
 }
 
 void TestReportFile::failedSaveKeepsThePreviousFile_data() {
@@ -166,18 +166,18 @@ void TestReportFile::failedSaveKeepsThePreviousFile() {
     // Said on standard error and on the message line, naming the file.
     const std::string said = "Cannot write " + dir->filePath(target).toStdString() + ": ";
     QVERIFY2(cerr.text().find(said) != std::string::npos, cerr.text().c_str());
-    QCOMPARE(window.messageLine->severity(), std::optional<Severity>(Severity::Error));
-    QVERIFY2(window.messageLine->text().startsWith(QStringLiteral("Error: ") +
-                                                   QString::fromStdString(said)),
-             qPrintable(window.messageLine->text()));
+    QCOMPARE(messageLine(window)->severity(), std::optional<Severity>(Severity::Error));
+    QVERIFY2(messageLine(window)->text().startsWith(QStringLiteral("Error: ") +
+                                                    QString::fromStdString(said)),
+             qPrintable(messageLine(window)->text()));
     QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     if (!previous.isEmpty()) QCOMPARE(contents(dir->filePath(previous)), earlier);
     QCOMPARE(window.Ejecuciones.size(), std::size_t(1));
 
     // The next save that works clears the line.
     save(window, dir->filePath(QStringLiteral("elsewhere.txt")));
-    QCOMPARE(window.messageLine->text(), QString());
-    QVERIFY(!window.messageLine->severity());
+    QCOMPARE(messageLine(window)->text(), QString());
+    QVERIFY(!messageLine(window)->severity());
 }
 
 void TestReportFile::writeFailingPartWayKeepsThePreviousFile() {
@@ -202,7 +202,7 @@ void TestReportFile::writeFailingPartWayKeepsThePreviousFile() {
 
     QVERIFY2(cerr.text().find("Cannot write " + path.toStdString()) != std::string::npos,
              cerr.text().c_str());
-    QVERIFY(window.messageLine->text().startsWith(QStringLiteral("Error: Cannot write ") + path));
+    QVERIFY(messageLine(window)->text().startsWith(QStringLiteral("Error: Cannot write ") + path));
     QCOMPARE(contents(path), earlier);
     QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{"report.txt"});
 }

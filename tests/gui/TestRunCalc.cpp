@@ -19,7 +19,7 @@ namespace {
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
-void clickRun(Kinetra& window) { QTest::mouseClick(window.runButton, Qt::LeftButton); }
+void clickRun(Kinetra& window) { QTest::mouseClick(runButton(window), Qt::LeftButton); }
 
 enum class Failure {
     LettersInRadius,
@@ -75,7 +75,7 @@ void TestRunCalc::runOnTheS1Files() {
     QCOMPARE(window.Tunneling->text(), q(twoDecimalText(run.CalcularTunel.G)));
     QVERIFY(!window.Tunneling->isEnabled());
     // A clean run has nothing to say; the history keeps where each species came from.
-    QCOMPARE(window.messageLine->text(), QString());
+    QCOMPARE(messageLine(window)->text(), QString());
     const RunRequest& request = window.Ejecuciones[0].request;
     QCOMPARE(QString::fromStdString(request[Role::TransitionState]->file),
              dataFile("s1_ts1_freq.out"));
@@ -246,8 +246,8 @@ void TestRunCalc::failedRunChangesNothing() {
 
     QVERIFY(shown(window) == before);
     QVERIFY2(cerr.text().find(message.toStdString()) != std::string::npos, cerr.text().c_str());
-    QCOMPARE(window.messageLine->severity(), std::optional<Severity>(Severity::Error));
-    QVERIFY2(window.messageLine->text().startsWith(line), qPrintable(window.messageLine->text()));
+    QCOMPARE(messageLine(window)->severity(), std::optional<Severity>(Severity::Error));
+    QVERIFY2(messageLine(window)->text().startsWith(line), qPrintable(messageLine(window)->text()));
 }
 
 QTEST_MAIN(TestRunCalc)

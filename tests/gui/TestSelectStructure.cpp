@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "ModalWatcher.h"
-#include "SelectStructure.h"
-#include "ViewStructure.h"
+#include "main/SelectStructure.h"
+#include "main/ViewStructure.h"
 
 using namespace kinetra;
 using kinetra::test::ModalWatcher;

@@ -45,8 +45,10 @@ QAction* viewAction(const Kinetra& window, const QString& text, int* position = 
 
 Window* openThermo(Kinetra& window) {
     viewAction(window, QStringLiteral("Species thermochemistry..."))->trigger();
-    if (!window.thermoWindow || !QTest::qWaitForWindowExposed(window.thermoWindow)) return nullptr;
-    return window.thermoWindow;
+    if (!analysisWindow<ThermochemistryWindow>(window) ||
+        !QTest::qWaitForWindowExposed(analysisWindow<ThermochemistryWindow>(window)))
+        return nullptr;
+    return analysisWindow<ThermochemistryWindow>(window);
 }
 
 // The row the window shows for `role`, chosen in its list; false when the role is not listed.
@@ -111,6 +113,8 @@ private slots:
     void failedExportIsShownAndWritesNothing();
     void looksFinished();
     void takesTheProjectsSinglePoint();
+    void anEnergyJobOfAnotherMoleculeKeepsTheLastResult();
+    void takesTheProjectsOptions();
 };
 
 void TestThermochemistryWindow::menuEntryFollowsEnergyProfile() {
@@ -470,7 +474,7 @@ void TestThermochemistryWindow::takesTheProjectsSinglePoint() {
             "/s2_ts2_freq.out\"\n[[step]]\nname = \"sp\"\nreactants = [\"ethane\"]\n"
             "ts = \"ts2\"\n");
     Kinetra window;
-    QVERIFY(openProjectFile(window, path));
+    QVERIFY(window.openProject(path));
     Window* thermo = openThermo(window);
     QVERIFY(choose(thermo, Role::React1));
     QCOMPARE(thermo->speciesChooser->currentText(),
@@ -490,6 +494,82 @@ void TestThermochemistryWindow::takesTheProjectsSinglePoint() {
     QVERIFY(choose(thermo, Role::React1));
     QVERIFY(!thermo->speciesChooser->currentText().contains("single point"));
     QVERIFY(!thermo->sourceLabel->text().contains("single point"));
+}
+
+// A project whose transition state takes its single point from a methane job: choosing it says
+// energy-file-mismatch on the message line, as an error, and the table keeps the ethane result
+// shown before it.
+void TestThermochemistryWindow::anEnergyJobOfAnotherMoleculeKeepsTheLastResult() {
+    QTemporaryDir dir;
+    const QByteArray data(KINETRA_TEST_DATA);
+    const QString path =
+        writeLog(dir, QStringLiteral("mismatch.toml"),
+                 "[species.ethane]\nfile = \"" + data +
+                     "/s2_c2h6_freq.out\"\n[species.ts2]\n"
+                     "file = \"" +
+                     data + "/s2_ts2_freq.out\"\nenergy = \"" + data +
+                     "/s1_ch4_freq.out\"\n[[step]]\nname = \"sp\"\nreactants = [\"ethane\"]\n"
+                     "ts = \"ts2\"\n");
+    Kinetra window;
+    QVERIFY(window.openProject(path));
+    Window* thermo = openThermo(window);
+    QVERIFY(choose(thermo, Role::React1));
+    QCOMPARE(thermo->results().size(), std::size_t{1});
+    const double ethaneG = cell(thermo, 0, Window::kG);
+    QVERIFY(std::isfinite(ethaneG));
+
+    QVERIFY(choose(thermo, Role::TransitionState));
+    QCOMPARE(thermo->messageLine->severity(), std::optional(Severity::Error));
+    QString said;
+    for (const Notice& notice : thermo->messageLine->notices())
+        said += QString::fromStdString(notice.text) + u'\n';
+    QVERIFY2(said.contains("s1_ch4_freq.out is not the molecule of s2_ts2_freq.out"),
+             qPrintable(said));
+    QVERIFY2(said.contains("last result"), qPrintable(said));
+    QCOMPARE(thermo->results().size(), std::size_t{1});
+    QCOMPARE(cell(thermo, 0, Window::kG), ethaneG);
+    // Another temperature typed changes nothing while the error stands.
+    type(thermo->temperaturesEdit, QStringLiteral("500"));
+    QCOMPARE(cell(thermo, 0, Window::kG), ethaneG);
+}
+
+// The step's temperatures, low-mode choices, cutoff and scale reach the window's controls, and
+// the scale reaches the numbers: the zero-point energy is linear in the frequencies, so 0.97
+// gives 0.97 times the one at the job's own factor (1, s2_c2h6_freq.out scales nothing).
+void TestThermochemistryWindow::takesTheProjectsOptions() {
+    QTemporaryDir dir;
+    const QByteArray data(KINETRA_TEST_DATA);
+    const QString path = writeLog(dir, QStringLiteral("options.toml"),
+                                  "[defaults]\ntemperatures = [300.0, 400.0]\nqrrho = \"grimme\"\n"
+                                  "qh_enthalpy = \"head-gordon\"\ncutoff = 50.0\nscale = 0.97\n"
+                                  "[species.ethane]\nfile = \"" +
+                                      data +
+                                      "/s2_c2h6_freq.out\"\n[species.ts2]\n"
+                                      "file = \"" +
+                                      data +
+                                      "/s2_ts2_freq.out\"\n[[step]]\nname = \"opts\"\n"
+                                      "reactants = [\"ethane\"]\nts = \"ts2\"\n");
+    Kinetra window;
+    Window* thermo = openThermo(window);  // open before the project: it follows the opening
+    QVERIFY(thermo);
+    QVERIFY(window.openProject(path));
+    QVERIFY(choose(thermo, Role::React1));
+    QCOMPARE(thermo->temperaturesEdit->text(), QStringLiteral("300,400"));
+    QCOMPARE(thermo->entropyChooser->currentText(), QStringLiteral("Grimme quasi-RRHO"));
+    QCOMPARE(thermo->enthalpyChooser->currentText(), QStringLiteral("Head-Gordon quasi-harmonic"));
+    QCOMPARE(thermo->cutoffEdit->text(), QStringLiteral("50.0"));
+    QVERIFY(thermo->cutoffEdit->isEnabled());
+    QCOMPARE(thermo->scaleEdit->text(), QStringLiteral("0.97"));
+    QCOMPARE(thermo->results().size(), std::size_t{2});
+    QCOMPARE(cell(thermo, 0, Window::kT), 300.0);
+    QCOMPARE(cell(thermo, 1, Window::kT), 400.0);
+    const double scaledZpe = cell(thermo, 0, Window::kZpe);
+
+    QTest::mouseClick(thermo->jobValuesButton, Qt::LeftButton);
+    QCOMPARE(thermo->scaleEdit->text(), QStringLiteral("1.0"));
+    const double ownZpe = cell(thermo, 0, Window::kZpe);
+    QVERIFY2(std::abs(scaledZpe / ownZpe - 0.97) < 1e-12,
+             qPrintable(QString::number(scaledZpe / ownZpe, 'g', 17)));
 }
 
 QTEST_MAIN(TestThermochemistryWindow)

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "ModalWatcher.h"
-#include "ViewStructure.h"
+#include "main/ViewStructure.h"
 #include "read_log_gaussian/read_log_gaussian.h"
 
 using namespace kinetra;

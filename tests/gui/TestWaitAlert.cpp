@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "ModalWatcher.h"
-#include "WaitAlert.h"
+#include "main/WaitAlert.h"
 
 using kinetra::WaitAlert;
 using kinetra::test::ModalWatcher;

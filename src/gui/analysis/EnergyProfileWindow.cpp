@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "EnergyProfileWindow.h"
+#include "analysis/EnergyProfileWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,9 +16,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "Guarded.h"
-#include "Theme.h"
 #include "text/NumberText.h"
+#include "widgets/Guarded.h"
+#include "widgets/Theme.h"
 
 namespace kinetra {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "KineticsWindow.h"
+#include "analysis/KineticsWindow.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -21,16 +21,16 @@
 #include <span>
 #include <string>
 
-#include "Guarded.h"
-#include "Kinetra.h"
-#include "MessageLine.h"
-#include "Theme.h"
+#include "analysis/OptionControls.h"
 #include "io/AtomicFile.h"
 #include "kinetics/OptionVocabulary.h"
 #include "kinetics/ScanInputs.h"
 #include "text/BoxNumber.h"
 #include "text/NumberText.h"
 #include "text/TemperatureList.h"
+#include "widgets/Guarded.h"
+#include "widgets/MessageLine.h"
+#include "widgets/Theme.h"
 
 namespace kinetra {
 namespace {
@@ -128,54 +128,6 @@ QString withSuffix(const QString& path, const QString& filter) {
            (filter == QLatin1String(kSvgFilter) ? QStringLiteral(".svg") : QStringLiteral(".png"));
 }
 
-template <class Control>
-Control* themed(Control* control) {
-    theme::markThemed(control);
-    return control;
-}
-
-template <class E>
-QComboBox* wordChooser(QWidget* parent, std::span<const OptionWord<E>> words) {
-    auto* chooser = themed(new QComboBox(parent));
-    for (const auto& word : words)
-        chooser->addItem(QString::fromUtf8(word.label.data(), qsizetype(word.label.size())));
-    return chooser;
-}
-
-template <class E>
-void choose(QComboBox* chooser, std::span<const OptionWord<E>> words, E value) {
-    for (std::size_t i = 0; i < words.size(); ++i)
-        if (words[i].value == value) chooser->setCurrentIndex(static_cast<int>(i));
-}
-
-template <class E>
-E chosen(const QComboBox* chooser, std::span<const OptionWord<E>> words) {
-    return words[static_cast<std::size_t>(chooser->currentIndex())].value;
-}
-
-// A number as typed: "300", "298.15".
-std::string plainNumber(double value) {
-    std::string text = numberText(value);
-    if (text.size() > 2 && text.ends_with(".0")) text.resize(text.size() - 2);
-    return text;
-}
-
-// The temperatures box's text for a list: FROM:TO:STEP when that reads back to the same list,
-// else the list.
-QString temperaturesText(const std::vector<double>& values) {
-    if (values.size() >= 3) {
-        const std::string range = plainNumber(values.front()) + ":" + plainNumber(values.back()) +
-                                  ":" + plainNumber(values[1] - values[0]);
-        try {
-            if (parseTemperatures(range) == values) return qText(range);
-        } catch (const TemperatureListError&) {
-        }
-    }
-    QStringList list;
-    for (const double t : values) list << qText(plainNumber(t));
-    return list.join(u',');
-}
-
 // The cutoff in its shortest form: "100 cm⁻¹", "97.5 cm⁻¹".
 class CutoffBox : public QDoubleSpinBox {
 public:
@@ -211,8 +163,8 @@ void ArrheniusView::paintEvent(QPaintEvent*) {
                      &lastTexts);
 }
 
-KineticsWindow::KineticsWindow(QWidget* master, Kinetra& main)
-    : QWidget(master, Qt::Window), main_(main) {
+KineticsWindow::KineticsWindow(QWidget* master, const MainWindowModel& model)
+    : QWidget(master, Qt::Window), model_(model) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Kinetics over temperature"));
     setMinimumSize(880, 620);
@@ -360,22 +312,16 @@ bool KineticsWindow::lowModesSet() const {
            chosen<LowModeEnthalpy>(enthalpy, kEnthalpyWords) != LowModeEnthalpy::Harmonic;
 }
 
-// Each row's value box changes when the row takes or drops a structure; the run options are
-// read as the run reads them.
+// The rows and the run options as the run reads them, and a project as it opens.
 void KineticsWindow::followMainWindow() {
-    const auto again = [this] { guarded([this] { recompute(); }); };
-    for (const EntradaDato* row :
-         {main_.React_1, main_.React_2, main_.trasition_rate, main_.Product_1, main_.product_2})
-        connect(row->datoentrada, &QLineEdit::textChanged, this, again);
-    for (const QLineEdit* box : {main_.Title, main_.Reaction_path_degeneracy, main_.radius_react_1,
-                                 main_.radius_react_2, main_.reaction_distance})
-        connect(box, &QLineEdit::textChanged, this, again);
-    connect(main_.diffusion, &QButtonGroup::idToggled, this, again);
-    connect(main_.solvent, &QComboBox::currentTextChanged, this, again);
+    connect(&model_, &MainWindowModel::inputsChanged, this,
+            [this] { guarded([this] { recompute(); }); });
+    connect(&model_, &MainWindowModel::projectOpened, this,
+            [this] { guarded([this] { takeProjectSettings(); }); });
 }
 
 void KineticsWindow::takeProjectSettings() {
-    if (const auto step = projectStepSettings(main_)) {
+    if (const auto step = model_.projectStepSettings()) {
         const QSignalBlocker blockers[] = {
             QSignalBlocker(temperatures), QSignalBlocker(tunnelling), QSignalBlocker(standardState),
             QSignalBlocker(scale),        QSignalBlocker(entropy),    QSignalBlocker(enthalpy),
@@ -388,8 +334,8 @@ void KineticsWindow::takeProjectSettings() {
         choose<LowModeEntropy>(entropy, kEntropyWords, step->thermo.entropy);
         choose<LowModeEnthalpy>(enthalpy, kEnthalpyWords, step->thermo.enthalpy);
         cutoff->setValue(step->thermo.cutoffPerCm);
-        scale->setText(projectSetsScale(main_) ? qText(numberText(step->thermo.frequencyScale))
-                                               : QString());
+        scale->setText(model_.projectSetsScale() ? qText(numberText(step->thermo.frequencyScale))
+                                                 : QString());
         cutoff->setEnabled(lowModesSet());
     }
     recompute();
@@ -398,33 +344,20 @@ void KineticsWindow::takeProjectSettings() {
 bool KineticsWindow::readMainWindow(ScanRequest& request) {
     // The boxes as the run reads them; the radii only where diffusion is on. A project's
     // viscosity limits the rate without a solvent, as a batch does.
-    const auto step = projectStepSettings(main_);
+    const MainWindowInputs& inputs = model_.inputs();
+    const auto step = model_.projectStepSettings();
     const std::optional<double> viscosity = step ? step->viscosityPaS : std::nullopt;
-    const bool diffusion =
-        main_.diffusion->checkedId() == 1 && (!main_.solvent->currentText().isEmpty() || viscosity);
-    double radius1 = 0.0, radius2 = 0.0, distance = 0.0;
-    struct Box {
-        const QLineEdit* box;
-        const char* name;
-        double* into;
-    };
-    std::vector<Box> boxes = {
-        {main_.Reaction_path_degeneracy, "Reaction path degeneracy", &request.degeneracy}};
-    if (diffusion)
-        boxes.insert(boxes.end(), {{main_.radius_react_1, "Radius of Reactant-1", &radius1},
-                                   {main_.radius_react_2, "Radius of Reactant-2", &radius2},
-                                   {main_.reaction_distance, "Reaction distance", &distance}});
-    for (const Box& b : boxes) {
-        try {
-            *b.into = parseBoxNumber(b.box->text().toStdString());
-        } catch (const BoxNumberError& error) {
-            messageLine->setNotices({errorNotice(error.what(), b.name)});
-            return false;
-        }
+    const bool diffusion = inputs.diffusion && (!inputs.solvent.empty() || viscosity);
+    try {
+        request.degeneracy = inputs.number(NumberBox::Degeneracy);
+        if (diffusion)
+            request.diffusion = ScanDiffusion{
+                inputs.solvent, viscosity, inputs.number(NumberBox::Radius1),
+                inputs.number(NumberBox::Radius2), inputs.number(NumberBox::Distance)};
+    } catch (const NumberBoxError& error) {
+        messageLine->setNotices({errorNotice(error.what(), numberBoxLabel(error.box()))});
+        return false;
     }
-    if (diffusion)
-        request.diffusion = ScanDiffusion{main_.solvent->currentText().toStdString(), viscosity,
-                                          radius1, radius2, distance};
     return true;
 }
 
@@ -461,16 +394,14 @@ bool KineticsWindow::readControls(ScanRequest& request) {
 
 ScanSpeciesJobs KineticsWindow::rowJobs() const {
     ScanSpeciesJobs jobs;
-    const EntradaDato* rows[] = {main_.React_1, main_.React_2, main_.trasition_rate,
-                                 main_.Product_1, main_.product_2};
     for (Role role : kRoles) {
-        const auto species = rows[roleIndex(role)]->species();
+        const auto& species = model_.inputs()[role];
         if (!species) continue;
         ScanSpeciesJob& job = jobs[roleIndex(role)].emplace();
         job.job = species->structure;
         job.file = species->file;
         // Read when the project was opened; an error here names the file and is said.
-        if (const ProjectEnergy* energy = rowEnergy(main_, role))
+        if (const ProjectEnergy* energy = model_.rowEnergy(role))
             takeEnergyFrom(job, energy->jobs, energy->file, energy->job);
     }
     return jobs;
@@ -494,16 +425,15 @@ bool KineticsWindow::buildRequest(ScanRequest& request, ScanSpeciesJobs& jobs,
 }
 
 void KineticsWindow::showSources() {
-    const EntradaDato* rows[] = {main_.React_1, main_.React_2, main_.trasition_rate,
-                                 main_.Product_1, main_.product_2};
+    const MainWindowInputs& inputs = model_.inputs();
     QStringList items;
     for (Role role : kRoles) {
-        const EntradaDato* row = rows[roleIndex(role)];
-        if (!row->get_Estructura_Seleccionada()) continue;
+        const auto& species = inputs[role];
+        if (!species) continue;
         QString item = QStringLiteral("<b>%1</b> %2")
                            .arg(qText(std::string(roleLabel(role))).toHtmlEscaped(),
-                                QFileInfo(row->filename).fileName().toHtmlEscaped());
-        if (const ProjectEnergy* energy = rowEnergy(main_, role)) {
+                                QFileInfo(qText(species->file)).fileName().toHtmlEscaped());
+        if (const ProjectEnergy* energy = model_.rowEnergy(role)) {
             item += QStringLiteral(" + single point %1")
                         .arg(QFileInfo(qText(energy->file)).fileName().toHtmlEscaped());
             if (energy->job) item += QStringLiteral(", job %1").arg(*energy->job);
@@ -512,12 +442,12 @@ void KineticsWindow::showSources() {
     }
     speciesLabel->setText(items.isEmpty() ? QStringLiteral("No file loaded in the main window.")
                                           : items.join(QStringLiteral(" &emsp; ")));
-    const bool diffusionOn = main_.diffusion->checkedId() == 1;
+    const bool diffusionOn = inputs.diffusion;
     QString text = QStringLiteral("From the main window: degeneracy %1, diffusion %2.")
-                       .arg(main_.Reaction_path_degeneracy->text().trimmed(),
-                            diffusionOn ? QStringLiteral("on, in ") + main_.solvent->currentText()
+                       .arg(qText(inputs.text(NumberBox::Degeneracy)).trimmed(),
+                            diffusionOn ? QStringLiteral("on, in ") + qText(inputs.solvent)
                                         : QStringLiteral("off"));
-    if (const auto step = projectStepSettings(main_); step && step->viscosityPaS && diffusionOn)
+    if (const auto step = model_.projectStepSettings(); step && step->viscosityPaS && diffusionOn)
         text += QStringLiteral(" Viscosity %1 Pa s, from the project.")
                     .arg(qText(numberText(*step->viscosityPaS)));
     settings->setText(text);
@@ -548,7 +478,7 @@ void KineticsWindow::recompute() {
     const bool bimolecular = request[Role::React1] && request[Role::React2];
     picture_.rateUnit = rateUnitText(bimolecular ? 2 : 1);
     picture_.tunnelling = tunnelling->currentText();
-    picture_.title = main_.Title->text();
+    picture_.title = qText(model_.inputs().title);
     showScan();
 }
 

@@ -13,6 +13,7 @@
 #include "ArrheniusPainter.h"
 #include "kinetics/RateScan.h"
 #include "kinetics/ScanInputs.h"
+#include "model/MainWindowModel.h"
 
 class QComboBox;
 class QDoubleSpinBox;
@@ -23,7 +24,6 @@ class QTableWidget;
 
 namespace kinetra {
 
-class Kinetra;
 class MessageLine;
 
 /// The Arrhenius picture drawn to fill the widget.
@@ -51,8 +51,9 @@ public:
     using ExportChooser = std::function<QString(QWidget* parent, const QString& name,
                                                 const QString& filters, QString* filter)>;
 
-    /// Reads the rows and the run options of `main`, which must outlive the window.
-    KineticsWindow(QWidget* master, Kinetra& main);
+    /// Reads the main window's inputs and open project from `model`, which must outlive the
+    /// window, and follows them.
+    KineticsWindow(QWidget* master, const MainWindowModel& model);
 
     /// Scans again with the main window's species and settings and this window's controls; what
     /// keeps it from a result is said on the message line.
@@ -67,7 +68,7 @@ public:
 
     /// Sets the controls from the open project's step (temperatures, tunnelling, low modes,
     /// cutoff, scale, standard state) while the main window's rows hold its species, and
-    /// computes again.
+    /// computes again. Called as a project opens.
     void takeProjectSettings();
 
     QLineEdit* temperatures = nullptr;
@@ -113,7 +114,7 @@ private:
     void clearResults();
     QString chooseFile(const QString& name, const QString& filters, QString filter);
 
-    Kinetra& main_;
+    const MainWindowModel& model_;
     ArrheniusPicture picture_;
 };
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ThermochemistryWindow.h"
+#include "analysis/ThermochemistryWindow.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -24,15 +24,15 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 
-#include "Guarded.h"
-#include "MessageLine.h"
-#include "Theme.h"
+#include "analysis/OptionControls.h"
 #include "io/AtomicFile.h"
-#include "kinetics/OptionVocabulary.h"
+#include "kinetics/Diagnostics.h"
+#include "kinetics/ScanInputs.h"
+#include "kinetics/StepChecks.h"
 #include "text/BoxNumber.h"
-#include "text/NumberText.h"
-#include "text/TemperatureList.h"
+#include "widgets/Guarded.h"
 
 namespace kinetra {
 namespace {
@@ -86,23 +86,6 @@ QString fileName(const Species& species) { return QFileInfo(qText(species.file))
 
 QString fixedQText(double value, int decimals) {
     return std::isfinite(value) ? qText(fixedText(value, decimals)) : QStringLiteral("-");
-}
-
-template <class Control>
-Control* themed(Control* control) {
-    theme::markThemed(control);
-    return control;
-}
-
-// A chooser of the words' labels, in the table's order, at `chosen`.
-template <class E>
-QComboBox* wordChooser(QWidget* parent, std::span<const OptionWord<E>> words, E chosen) {
-    auto* chooser = themed(new QComboBox(parent));
-    for (const auto& word : words) {
-        chooser->addItem(QString::fromUtf8(word.label.data(), qsizetype(word.label.size())));
-        if (word.value == chosen) chooser->setCurrentIndex(chooser->count() - 1);
-    }
-    return chooser;
 }
 
 QString fileNameOf(const std::string& path) { return QFileInfo(qText(path)).fileName(); }
@@ -194,9 +177,8 @@ private:
     const std::vector<ThermoResult>* results_ = nullptr;
 };
 
-ThermochemistryWindow::ThermochemistryWindow(QWidget* master, SpeciesSource source,
-                                             EnergySource energies)
-    : QWidget(master, Qt::Window), source_(std::move(source)), energies_(std::move(energies)) {
+ThermochemistryWindow::ThermochemistryWindow(QWidget* master, const MainWindowModel& model)
+    : QWidget(master, Qt::Window), model_(model) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Species thermochemistry"));
     setMinimumSize(900, 520);
@@ -236,13 +218,29 @@ ThermochemistryWindow::ThermochemistryWindow(QWidget* master, SpeciesSource sour
     connect(copyButton, &QPushButton::clicked, this, [this] { guarded([this] { copyTable(); }); });
     connect(exportButton, &QPushButton::clicked, this,
             [this] { guarded([this] { exportCsv(); }); });
+    connect(&model_, &MainWindowModel::inputsChanged, this,
+            [this] { guarded([this] { refreshSpecies(); }); });
+    connect(&model_, &MainWindowModel::projectOpened, this, [this] {
+        guarded([this] {
+            refreshSpecies();
+            takeProjectSettings();
+        });
+    });
     refreshSpecies();
+    takeProjectSettings();
 }
 
 ThermochemistryWindow::~ThermochemistryWindow() = default;
 
 QWidget* ThermochemistryWindow::buildControls() {
     auto* box = new QWidget(this);
+    makeControls(box);
+    layOutControls(box);
+    connectControls();
+    return box;
+}
+
+void ThermochemistryWindow::makeControls(QWidget* box) {
     speciesChooser = themed(new QComboBox(box));
     speciesChooser->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     speciesChooser->setMinimumContentsLength(40);
@@ -256,12 +254,14 @@ QWidget* ThermochemistryWindow::buildControls() {
     pressureEdit->setMaximumWidth(80);
     oneMolarBox = new QCheckBox(QStringLiteral("1 M standard state"), box);
     oneMolarBox->setToolTip(QStringLiteral("The gas at 1 mol/L, that is at the pressure c R T"));
-    entropyChooser = wordChooser<LowModeEntropy>(box, kEntropyWords, kThermoDefaultEntropy);
+    entropyChooser = wordChooser<LowModeEntropy>(box, kEntropyWords);
+    choose<LowModeEntropy>(entropyChooser, kEntropyWords, kThermoDefaultEntropy);
     entropyChooser->setToolTip(
         QStringLiteral("The entropy of modes below the cutoff (the qh-T·S and qh-G columns): "
                        "harmonic, Grimme's quasi-RRHO (damped towards a free rotor) or "
                        "Truhlar's (frequencies raised to the cutoff)"));
-    enthalpyChooser = wordChooser<LowModeEnthalpy>(box, kEnthalpyWords, kThermoDefaultEnthalpy);
+    enthalpyChooser = wordChooser<LowModeEnthalpy>(box, kEnthalpyWords);
+    choose<LowModeEnthalpy>(enthalpyChooser, kEnthalpyWords, kThermoDefaultEnthalpy);
     enthalpyChooser->setToolTip(
         QStringLiteral("The enthalpy of modes below the cutoff (the qh-H column): harmonic, "
                        "Head-Gordon's quasi-harmonic (damped towards RT/2) or Truhlar's"));
@@ -276,7 +276,9 @@ QWidget* ThermochemistryWindow::buildControls() {
     sourceLabel = new QLabel(box);
     sourceLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     sourceLabel->setWordWrap(true);  // a single point's source is long
+}
 
+void ThermochemistryWindow::layOutControls(QWidget* box) {
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(new QLabel(QStringLiteral("Species:"), box), 0, 0);
@@ -305,7 +307,9 @@ QWidget* ThermochemistryWindow::buildControls() {
     grid->addLayout(numbers, 2, 3, 1, 3);
     grid->addWidget(sourceLabel, 3, 0, 1, 6);
     grid->setColumnStretch(4, 1);
+}
 
+void ThermochemistryWindow::connectControls() {
     // Typing waits for a pause; Enter, leaving the box and every other control act at once.
     auto* pause = new QTimer(this);
     pause->setSingleShot(true);
@@ -338,15 +342,14 @@ QWidget* ThermochemistryWindow::buildControls() {
             recompute();
         });
     });
-    return box;
 }
 
 QWidget* ThermochemistryWindow::buildTables() {
     tabs = new QTabWidget(this);
-    model_ = new ThermoTableModel(this);
-    model_->setResults(results_);
+    tableModel_ = new ThermoTableModel(this);
+    tableModel_->setResults(results_);
     table = new QTableView(tabs);
-    table->setModel(model_);
+    table->setModel(tableModel_);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setAlternatingRowColors(true);
@@ -457,10 +460,17 @@ void ThermochemistryWindow::refreshSpecies() {
     const std::optional<Role> shown = currentRole();
     const EstructuraPtr shownJob = shown ? rows_[roleIndex(*shown)]->structure : nullptr;
     const auto shownPoint = shown ? singlePoints_[roleIndex(*shown)] : std::nullopt;
-    rows_ = source_();
-    for (Role role : kRoles)
-        singlePoints_[roleIndex(role)] =
-            energies_ && rows_[roleIndex(role)] ? energies_(role) : std::nullopt;
+    rows_ = model_.inputs().species;
+    for (Role role : kRoles) {
+        singlePoints_[roleIndex(role)].reset();
+        // Read when the project was opened; a job it lacks was said then.
+        if (const ProjectEnergy* energy = model_.rowEnergy(role)) {
+            const std::size_t job = energy->job.value_or(defaultJob(energy->jobs, energy->file));
+            singlePoints_[roleIndex(role)] =
+                SinglePoint{electronicEnergyOf(energy->jobs, energy->file, energy->job),
+                            energy->jobs.at(job), energy->file, energy->job};
+        }
+    }
     RunRequest request;
     request.species = rows_;
     const std::array<std::string, 5> names = displayNames(request);
@@ -495,6 +505,7 @@ void ThermochemistryWindow::refreshSpecies() {
 
 void ThermochemistryWindow::takeSpecies() {
     thermo_.reset();
+    findings_.clear();
     const std::optional<Role> role = currentRole();
     std::string failure;
     if (role) {
@@ -507,6 +518,7 @@ void ThermochemistryWindow::takeSpecies() {
         } catch (const std::exception& e) {
             failure = e.what();
         }
+        if (thermo_) findings_ = checkChosen(*role);
     }
     enableControls(role.has_value());
     setJobValues(true);
@@ -541,6 +553,18 @@ void ThermochemistryWindow::takeSpecies() {
     }
 }
 
+std::vector<Finding> ThermochemistryWindow::checkChosen(Role role) const {
+    const Species& species = *rows_[roleIndex(role)];
+    std::vector<Finding> findings = checkJob(std::nullopt, species);
+    if (const auto& point = singlePoints_[roleIndex(role)]) {
+        const auto energy = checkEnergyJob(
+            role, StepJob{species.structure, species.file, point->energyJob, point->file});
+        findings.insert(findings.end(), energy.begin(), energy.end());
+    }
+    for (const Finding& finding : findings) std::cerr << findingLine(finding) << '\n';
+    return findings;
+}
+
 void ThermochemistryWindow::enableControls(bool anyRow) {
     const bool usable = thermo_.has_value();
     for (QWidget* control :
@@ -563,6 +587,30 @@ void ThermochemistryWindow::setJobValues(bool keepTyped) {
     set(temperaturesEdit, thermo_->conditions.temperatureK);
     set(pressureEdit, thermo_->conditions.pressureAtm);
     set(scaleEdit, thermo_->frequencyScale.value_or(1.0));
+    const auto step = keepTyped ? model_.projectStepSettings() : std::nullopt;
+    if (!step) return;
+    if (!step->temperaturesK.empty() && !temperaturesEdit->isModified())
+        temperaturesEdit->setText(temperaturesText(step->temperaturesK));
+    if (model_.projectSetsScale() && !scaleEdit->isModified())
+        scaleEdit->setText(qText(numberText(step->thermo.frequencyScale)));
+}
+
+void ThermochemistryWindow::takeProjectSettings() {
+    const auto step = model_.projectStepSettings();
+    if (!step) return;
+    {
+        const QSignalBlocker blockers[] = {QSignalBlocker(entropyChooser),
+                                           QSignalBlocker(enthalpyChooser)};
+        choose<LowModeEntropy>(entropyChooser, kEntropyWords, step->thermo.entropy);
+        choose<LowModeEnthalpy>(enthalpyChooser, kEnthalpyWords, step->thermo.enthalpy);
+        cutoffEdit->setText(qText(numberText(step->thermo.cutoffPerCm)));
+        // The project's values replace what was typed, as a project's options are meant to.
+        for (QLineEdit* box : {temperaturesEdit, scaleEdit}) box->setModified(false);
+    }
+    if (!thermo_) return;
+    enableControls(true);
+    setJobValues(true);
+    recompute();
 }
 
 bool ThermochemistryWindow::lowModesSet() const {
@@ -570,9 +618,13 @@ bool ThermochemistryWindow::lowModesSet() const {
 }
 
 void ThermochemistryWindow::recompute() {
+    if (thermo_ && hasErrors(findings_)) {
+        keepLastResult();
+        return;
+    }
     results_.clear();
     if (!thermo_) {
-        model_->setResults(results_);
+        tableModel_->setResults(results_);
         showContributions();
         return;
     }
@@ -601,14 +653,25 @@ void ThermochemistryWindow::recompute() {
         }
     }
     const Role role = *currentRole();
+    const auto found = findingNotices(findings_);
+    notices.insert(notices.end(), found.begin(), found.end());
     for (const std::string& note : thermo_->notes)
         notices.push_back({Severity::Warning, std::string(roleLabel(role)) + ": " + note,
                            "Warning: " + std::string(roleLabel(role)) + ": " + note});
     const int selected = table->currentIndex().isValid() ? table->currentIndex().row() : 0;
-    model_->setResults(results_);
+    tableModel_->setResults(results_);
     if (!results_.empty())
         table->selectRow(std::min(selected, static_cast<int>(results_.size()) - 1));
     showContributions();
+    messageLine->setNotices(std::move(notices));
+}
+
+void ThermochemistryWindow::keepLastResult() {
+    std::vector<Notice> notices = findingNotices(findings_);
+    if (!results_.empty()) {
+        const std::string kept = "the table is the last result computed without an error";
+        notices.push_back({Severity::Warning, kept, "warning: " + kept});
+    }
     messageLine->setNotices(std::move(notices));
 }
 

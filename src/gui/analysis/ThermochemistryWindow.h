@@ -2,8 +2,10 @@
 #pragma once
 // View > Species thermochemistry...: the thermochemistry of one loaded row's job at the
 // temperatures, pressure, low-mode treatment and frequency scale asked for, beside what the job
-// printed. Non-modal; recomputed as a control changes, its list of rows renewed each time the
-// window is shown or activated.
+// printed. Non-modal; recomputed as a control changes, its list of rows renewed as the main
+// window's rows change and each time the window is shown or activated. With a project open it
+// takes the step's temperatures, low-mode treatment, cutoff and scale, as the Kinetics window
+// does.
 
 #include <QString>
 #include <QWidget>
@@ -13,9 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "MessageLine.h"
 #include "kinetics/RunRequest.h"
+#include "model/MainWindowModel.h"
 #include "thermo/JobThermo.h"
+#include "widgets/MessageLine.h"
 
 class QCheckBox;
 class QComboBox;
@@ -34,6 +37,7 @@ class ThermoTableModel;
 /// A species' electronic energy from a job other than its frequency job.
 struct SinglePoint {
     ChosenEnergy energy;
+    EstructuraPtr energyJob;  // the job the energy comes from
     std::string file;
     std::optional<std::size_t> job;  // absent: the file's only or last job
 };
@@ -41,24 +45,26 @@ struct SinglePoint {
 class ThermochemistryWindow : public QWidget {
     Q_OBJECT
 public:
-    /// The main window's rows in role order; empty for a row without a file.
-    using SpeciesSource = std::function<std::array<std::optional<Species>, 5>()>;
-    /// The electronic energy a row's species takes from another job (an open project's energy
-    /// file), or nothing: the frequency job's own.
-    using EnergySource = std::function<std::optional<SinglePoint>(Role)>;
     /// Asks for the CSV file's path; answers an empty text on cancel. Tests replace it.
     using ExportChooser = std::function<QString(QWidget* parent, const QString& name)>;
 
     /// The table's columns. Energies in hartree; S and Cv in cal/(mol K).
     enum Column { kT, kE, kZpe, kH, kTs, kS, kG, kCv, kQhTs, kQhG, kQhH, kColumns };
-    ThermochemistryWindow(QWidget* master, SpeciesSource source, EnergySource energies = {});
+    /// Reads the main window's rows and open project from `model`, which must outlive the
+    /// window. A row's species takes its electronic energy from the project's energy file while
+    /// the row holds the project's species.
+    ThermochemistryWindow(QWidget* master, const MainWindowModel& model);
     ~ThermochemistryWindow() override;
 
     /// Lists the loaded rows again; the shown row stays chosen while it holds the same job.
     void refreshSpecies();
     /// The chosen row's role, none when no row is loaded.
     std::optional<Role> currentRole() const;
-    /// One row per temperature of the last computation; empty after an error.
+    /// Sets the controls from the open project's step (temperatures, low modes, cutoff, scale)
+    /// while the main window's rows hold its species, and computes again.
+    void takeProjectSettings();
+    /// One row per temperature of the last computation; empty after an error in the boxes.
+    /// An error finding of the chosen job keeps the last result.
     const std::vector<ThermoResult>& results() const { return results_; }
     /// The table, headers first, as tab-separated text on the clipboard.
     void copyTable();
@@ -92,15 +98,22 @@ protected:
 
 private:
     QWidget* buildControls();
+    void makeControls(QWidget* box);
+    void layOutControls(QWidget* box);
+    void connectControls();
     QWidget* buildTables();
     QGroupBox* buildPrintedPanel();
     /// A new row chosen: its job's thermochemistry, the controls at the job's values.
     void takeSpecies();
     /// Without a row nothing but the list can be used; without a block, not even it.
     void enableControls(bool anyRow);
-    /// The job's temperature, pressure and scale factor in their boxes; `keepTyped` leaves a
-    /// box the user typed in.
+    /// The job's temperature, pressure and scale factor in their boxes, where an open project
+    /// sets none; `keepTyped` leaves a box the user typed in and takes the project's values.
     void setJobValues(bool keepTyped);
+    /// What the chosen job shows on its own and, with a single point, against it.
+    std::vector<Finding> checkChosen(Role role) const;
+    /// The findings said, with the last result kept in the table.
+    void keepLastResult();
     void recompute();
     /// Either low-mode chooser is not harmonic: the cutoff is read.
     bool lowModesSet() const;
@@ -111,13 +124,13 @@ private:
     void showPrinted();
     QString tableText(QChar separator, bool fullPrecision) const;
 
-    SpeciesSource source_;
-    EnergySource energies_;
+    const MainWindowModel& model_;
+    std::vector<Finding> findings_;  // the chosen job's
     std::array<std::optional<Species>, 5> rows_;
     std::array<std::optional<SinglePoint>, 5> singlePoints_;
     std::optional<JobThermo> thermo_;
     std::vector<ThermoResult> results_;
-    ThermoTableModel* model_ = nullptr;
+    ThermoTableModel* tableModel_ = nullptr;
     std::vector<QLabel*> printedValues_;  // the printed panel's value labels, in its order
 };
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "AboutWindow.h"
+#include "main/AboutWindow.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "EntradaDato.h"
+#include "main/EntradaDato.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -22,15 +22,15 @@
 #include <filesystem>
 #include <iostream>
 
-#include "CharsWidth.h"
-#include "Guarded.h"
-#include "SelectStructure.h"
-#include "Theme.h"
-#include "ViewStructure.h"
-#include "WaitAlert.h"
-#include "io/FileKind.h"
+#include "job/FileKind.h"
+#include "main/SelectStructure.h"
+#include "main/ViewStructure.h"
+#include "main/WaitAlert.h"
 #include "text/BoxNumber.h"
 #include "text/NumberText.h"
+#include "widgets/CharsWidth.h"
+#include "widgets/Guarded.h"
+#include "widgets/Theme.h"
 
 namespace kinetra {
 namespace {
@@ -144,6 +144,7 @@ void EntradaDato::openFile(const QString& chosen) {
     filename = chosen;
     EstructuraSeleccionada.reset();
     Archlog.reset();
+    emit structureChanged();
 
     const std::string path = QFile::encodeName(filename).toStdString();
     if (const std::string refusal = notRegularFile(path); !refusal.empty()) {
@@ -255,6 +256,7 @@ void EntradaDato::dropStructure() {
 void EntradaDato::endUnread(const std::string& error) {
     dropStructure();
     filename.clear();
+    emit structureChanged();
     if (browseEnded) browseEnded({std::nullopt, error});
 }
 
@@ -270,13 +272,16 @@ void EntradaDato::SeleccionarEstructura() {
         EstructuraSeleccionada.reset();
         labelEtiquetafilename->clear();
         filename.clear();
+        emit structureChanged();
         return;
     }
     EstructuraSeleccionada = choice;
     job = static_cast<std::size_t>(std::find(estructuras.begin(), estructuras.end(), choice) -
                                    estructuras.begin());
     if (comando) comando(choice);
-    if (self) labelEtiquetafilename->setText(QFileInfo(filename).fileName());
+    if (!self) return;
+    labelEtiquetafilename->setText(QFileInfo(filename).fileName());
+    emit structureChanged();
 }
 
 void EntradaDato::setSpecies(const Species& chosen) {
@@ -288,7 +293,9 @@ void EntradaDato::setSpecies(const Species& chosen) {
     botonclearfile->setEnabled(true);
     const QPointer<EntradaDato> self(this);
     if (comando) comando(chosen.structure);
-    if (self) labelEtiquetafilename->setText(QFileInfo(filename).fileName());
+    if (!self) return;
+    labelEtiquetafilename->setText(QFileInfo(filename).fileName());
+    emit structureChanged();
 }
 
 void EntradaDato::dragEnterEvent(QDragEnterEvent* event) {
@@ -308,6 +315,7 @@ void EntradaDato::dropEvent(QDropEvent* event) {
 void EntradaDato::clear() {
     dropStructure();
     showValue(datoentrada, 0.0);
+    emit structureChanged();
 }
 
 void EntradaDato::view() {

@@ -13,9 +13,9 @@
 #include <optional>
 #include <string>
 
-#include "ReadWorker.h"
 #include "kinetics/RunRequest.h"
 #include "read_log_gaussian/read_log_gaussian.h"
+#include "widgets/ReadWorker.h"
 
 class QLabel;
 class QLineEdit;
@@ -101,6 +101,10 @@ public:
     std::chrono::milliseconds readGrace{50};
     /// Told at the end of each browse past the file dialog, after the command.
     BrowseListener browseEnded;
+
+signals:
+    /// The structure held, or its file or job, may have changed: taken, given up or cleared.
+    void structureChanged();
 
 protected:
     /// One local file dragged from a file manager is taken; anything else is refused.

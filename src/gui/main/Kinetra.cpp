@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "Kinetra.h"
+#include "main/Kinetra.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -12,11 +13,15 @@
 #include <QPlainTextEdit>
 #include <iostream>
 
-#include "AboutWindow.h"
-#include "Guarded.h"
-#include "Theme.h"
-#include "kinetics/ScanInputs.h"
+#include "analysis/EnergyProfileWindow.h"
+#include "analysis/KineticsWindow.h"
+#include "analysis/ThermochemistryWindow.h"
+#include "main/AboutWindow.h"
+#include "main/ProjectSession.h"
 #include "text/NumberText.h"
+#include "widgets/Guarded.h"
+#include "widgets/MessageLine.h"
+#include "widgets/Theme.h"
 
 namespace kinetra {
 
@@ -51,6 +56,9 @@ Kinetra::Kinetra(QWidget* parentWindow) {
     // With a parent the window is still a top-level window of its own, only owned by the parent.
     auto* window = new QMainWindow(parentWindow, parentWindow ? Qt::Window : Qt::WindowFlags{});
     master = window;
+    model_ = std::make_unique<MainWindowModel>();
+    openProjectChooser = chooseProjectToOpen;
+    saveProjectChooser = chooseProjectToSave;
     chooseSaveFile = [](QWidget* parent) {
         return QFileDialog::getSaveFileName(parent, QString(), QString(),
                                             QStringLiteral("Text files (*.txt);;All files (*.*)"));
@@ -60,16 +68,18 @@ Kinetra::Kinetra(QWidget* parentWindow) {
     // and what lies past its edges is clipped away.
     auto* area = new QWidget(window);
     window->setCentralWidget(area);
-    content = new QFrame(area);
-    theme::markThemed(content);
-    content->setGeometry(0, 0, 1200, 605);
+    content_ = new QFrame(area);
+    content_->setObjectName(QStringLiteral("content"));
+    theme::markThemed(content_);
+    content_->setGeometry(0, 0, 1200, 605);
     // Controls are sized from their themed fonts, so the theme is in place before any is built.
     theme::apply();
     // The message line lies under the 1100 x 600 area, on top of the content frame's last
     // pixels: the window grows by the line's height and nothing above it moves.
-    messageLine = new MessageLine(area);
-    messageLine->setGeometry(0, kWindowHeight, kWindowWidth, messageLine->height());
-    area->setFixedSize(kWindowWidth, kWindowHeight + messageLine->height());
+    messageLine_ = new MessageLine(area);
+    messageLine_->setObjectName(QStringLiteral("messageLine"));
+    messageLine_->setGeometry(0, kWindowHeight, kWindowWidth, messageLine_->height());
+    area->setFixedSize(kWindowWidth, kWindowHeight + messageLine_->height());
 
     window->setWindowTitle(QStringLiteral("Kinetra 1.1"));
     menu();
@@ -79,6 +89,8 @@ Kinetra::Kinetra(QWidget* parentWindow) {
     seccion_leer_archivos();
     window->setFixedSize(kWindowWidth, area->height() + window->menuBar()->sizeHint().height());
     salida2->setFocus();
+    takeInputs();
+    followInputs();
     // A read still running must not keep the window, or the program, from closing.
     new CloseWatcher(window, [this] {
         for (EntradaDato* row : {React_1, React_2, trasition_rate, Product_1, product_2})
@@ -102,14 +114,14 @@ void Kinetra::menu() {
                      master, [this] {
                          guarded([this] {
                              const QString path = openProjectChooser(master.data());
-                             if (!path.isEmpty()) openProjectFile(*this, path);
+                             if (!path.isEmpty()) openProject(path);
                          });
                      });
     QObject::connect(file->addAction(QStringLiteral("Save project...")), &QAction::triggered,
                      master, [this] {
                          guarded([this] {
                              const QString path = saveProjectChooser(master.data());
-                             if (!path.isEmpty()) saveProjectFile(*this, withProjectSuffix(path));
+                             if (!path.isEmpty()) saveProject(withProjectSuffix(path));
                          });
                      });
     QObject::connect(file->addAction(QStringLiteral("Exit")), &QAction::triggered, master,
@@ -165,61 +177,86 @@ void Kinetra::isdiffusion() {
     theme::setComboFieldBackground(on ? QStringLiteral("white") : QStringLiteral("#f0f0f0"));
 }
 
+void Kinetra::takeInputs() {
+    MainWindowInputs inputs;
+    const EntradaDato* rows[] = {React_1, React_2, trasition_rate, Product_1, product_2};
+    for (Role role : kRoles) inputs.species[roleIndex(role)] = rows[roleIndex(role)]->species();
+    inputs.title = Title->text().toStdString();
+    inputs.cage = cage_efects->checkedId() == 1;
+    inputs.diffusion = diffusion->checkedId() == 1;
+    inputs.printData = print_data->checkedId() == 1;
+    inputs.solvent = solvent->currentText().toStdString();
+    const QLineEdit* boxes[] = {radius_react_1, radius_react_2, reaction_distance,
+                                Reaction_path_degeneracy};
+    for (NumberBox box : kNumberBoxes)
+        inputs.boxTexts[static_cast<std::size_t>(box)] =
+            boxes[static_cast<std::size_t>(box)]->text().toStdString();
+    model_->setInputs(std::move(inputs));
+}
+
+// Every control the run reads, and each row as it takes or drops a structure.
+void Kinetra::followInputs() {
+    const auto take = [this] { guarded([this] { takeInputs(); }); };
+    for (const EntradaDato* row : {React_1, React_2, trasition_rate, Product_1, product_2})
+        QObject::connect(row, &EntradaDato::structureChanged, model_.get(), take);
+    for (const QLineEdit* box :
+         {Title, radius_react_1, radius_react_2, reaction_distance, Reaction_path_degeneracy})
+        QObject::connect(box, &QLineEdit::textChanged, model_.get(), take);
+    QObject::connect(solvent, &QComboBox::currentTextChanged, model_.get(), take);
+    QObject::connect(solvent, &QComboBox::editTextChanged, model_.get(), take);
+    for (const QButtonGroup* group : {diffusion, cage_efects, print_data})
+        QObject::connect(group, &QButtonGroup::idToggled, model_.get(), take);
+}
+
+void Kinetra::setOptions(const RunSettings& s) {
+    const auto choose = [](QButtonGroup* group, bool yes) {
+        if (QAbstractButton* button = group->button(yes ? 1 : 0)) button->setChecked(true);
+    };
+    Title->setText(QString::fromStdString(s.title));
+    Reaction_path_degeneracy->setText(QString::fromStdString(numberText(s.degeneracy)));
+    radius_react_1->setText(QString::fromStdString(numberText(s.radius1)));
+    radius_react_2->setText(QString::fromStdString(numberText(s.radius2)));
+    reaction_distance->setText(QString::fromStdString(numberText(s.distance)));
+    choose(cage_efects, s.cage);
+    choose(diffusion, s.diffusion);
+    solvent->setCurrentText(QString::fromStdString(s.solvent));
+    isdiffusion();
+}
+
 void Kinetra::reportBrowse(Role role, const BrowseEnd& end) {
     // A failed read is on standard error already, from the row; a file without a job stays off
     // it, as it always has.
     if (!end.species) {
-        messageLine->setNotices(end.error.empty() ? std::vector<Notice>{}
-                                                  : std::vector<Notice>{errorNotice(
-                                                        end.error, std::string(roleLabel(role)))});
+        messageLine_->setNotices(end.error.empty() ? std::vector<Notice>{}
+                                                   : std::vector<Notice>{errorNotice(
+                                                         end.error, std::string(roleLabel(role)))});
         return;
     }
     const auto findings = checkSpecies(role, *end.species);
     for (const Finding& finding : findings) std::cerr << findingLine(finding) << '\n';
-    messageLine->setNotices(findingNotices(findings));
+    messageLine_->setNotices(findingNotices(findings));
+}
+
+template <class Window>
+void Kinetra::raise(Window* window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 void Kinetra::energy_profile() {
-    if (!profileWindow) profileWindow = new EnergyProfileWindow(master, Ejecuciones);
-    profileWindow->show();
-    profileWindow->raise();
-    profileWindow->activateWindow();
+    if (!profileWindow_) profileWindow_ = new EnergyProfileWindow(master, Ejecuciones);
+    raise(profileWindow_.data());
 }
 
 void Kinetra::thermochemistry() {
-    if (!thermoWindow) {
-        thermoWindow = new ThermochemistryWindow(
-            master,
-            [this] {
-                std::array<std::optional<Species>, 5> rows;
-                const EntradaDato* entries[] = {React_1, React_2, trasition_rate, Product_1,
-                                                product_2};
-                for (Role role : kRoles)
-                    rows[roleIndex(role)] = entries[roleIndex(role)]->species();
-                return rows;
-            },
-            [this](Role role) -> std::optional<SinglePoint> {
-                const ProjectEnergy* energy = rowEnergy(*this, role);
-                if (!energy) return std::nullopt;
-                return SinglePoint{electronicEnergyOf(energy->jobs, energy->file, energy->job),
-                                   energy->file, energy->job};
-            });
-    }
-    thermoWindow->show();
-    thermoWindow->raise();
-    thermoWindow->activateWindow();
+    if (!thermoWindow_) thermoWindow_ = new ThermochemistryWindow(master, *model_);
+    raise(thermoWindow_.data());
 }
 
 void Kinetra::kineticsOverTemperature() {
-    if (!kineticsWindow) kineticsWindow = new KineticsWindow(master, *this);
-    kineticsWindow->show();
-    kineticsWindow->raise();
-    kineticsWindow->activateWindow();
-}
-
-void Kinetra::projectOpened() {
-    if (kineticsWindow) kineticsWindow->takeProjectSettings();
-    if (thermoWindow) thermoWindow->refreshSpecies();
+    if (!kineticsWindow_) kineticsWindow_ = new KineticsWindow(master, *model_);
+    raise(kineticsWindow_.data());
 }
 
 void Kinetra::about() {

@@ -2,26 +2,23 @@
 #pragma once
 // The main window: run title, the five structure input rows, the run options, the run button,
 // the two results panels and the run history. Names follow docs/glossary.md.
+//
+// What the window holds for a run is kept as a plain value in its model (inputs()), written
+// as the user edits; the run button, File > Save project and the analysis windows read that
+// value, never the controls. Only the window's given fields are public among its controls.
 
 #include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
-#include <optional>
-#include <vector>
 
-#include "EnergyProfileWindow.h"
-#include "EntradaDato.h"
-#include "KineticsWindow.h"
-#include "MessageLine.h"
-#include "ProjectSession.h"
-#include "ThermochemistryWindow.h"
 #include "kinetics/RunHistory.h"
+#include "main/EntradaDato.h"
+#include "model/MainWindowModel.h"
 
 class QButtonGroup;
 class QComboBox;
 class QFrame;
-class QLabel;
 class QLineEdit;
 class QMainWindow;
 class QPlainTextEdit;
@@ -30,6 +27,11 @@ class QScrollBar;
 class QWidget;
 
 namespace kinetra {
+
+class EnergyProfileWindow;
+class KineticsWindow;
+class MessageLine;
+class ThermochemistryWindow;
 
 class Kinetra {
 public:
@@ -76,18 +78,26 @@ public:
     /// raises it when it is open.
     void thermochemistry();
 
-    /// File > Open project: the analysis windows take the step's options and energy files.
-    void projectOpened();
+    /// The run's inputs as the window holds them, current after every edit.
+    const MainWindowInputs& inputs() const { return model_->inputs(); }
+    /// The inputs with the open project; its inputsChanged follows every edit.
+    const MainWindowModel& model() const { return *model_; }
+    /// The title, option boxes and choices set as a project's step gives them; the inputs
+    /// follow.
+    void setOptions(const RunSettings& settings);
+
+    /// File > Open project: reads the project and the files of its first step, and only then
+    /// puts them in the rows and the options in their boxes. A project mistake or a failed read
+    /// leaves the window as it was, every problem on the message line; what the main window
+    /// cannot hold is said as warnings. True when the step was loaded.
+    bool openProject(const QString& path);
+    /// File > Save project: the rows and options (in the open project, when there is one)
+    /// written to `path`; errors go to the message line and are thrown on for the menu's guard.
+    void saveProject(const QString& path);
 
     RunHistory Ejecuciones;
-    /// The project File > Open project read, kept for Save project and the analysis windows.
-    std::optional<OpenedProject> openedProject;
-    QPointer<EnergyProfileWindow> profileWindow;
-    QPointer<KineticsWindow> kineticsWindow;
-    QPointer<ThermochemistryWindow> thermoWindow;
 
     QPointer<QMainWindow> master;
-    QFrame* content = nullptr;  // 1200 x 605, wider and taller than the window it sits in
 
     QLineEdit* Title = nullptr;
     EntradaDato* React_1 = nullptr;
@@ -109,26 +119,35 @@ public:
 
     QButtonGroup* cage_efects = nullptr;  // ids 1 (yes) and 0 (No)
     QButtonGroup* print_data = nullptr;   // ids 1 (yes) and 0 (No)
-    QPushButton* runButton = nullptr;     // "Data ok, Run"
     QPlainTextEdit* salida = nullptr;
     QPlainTextEdit* salida2 = nullptr;
-    QScrollBar* salidaScroll = nullptr;   // horizontal, under salida
-    QScrollBar* salida2Scroll = nullptr;  // horizontal, under salida2
-    /// Under the layout: what the last run, file read or save had to say.
-    MessageLine* messageLine = nullptr;
 
     /// The file-save dialog: no title, folder or name; "Text files", then "All files".
     SaveChooser chooseSaveFile;
     /// File > Open project... and Save project...: their dialogs; tests replace them.
-    SaveChooser openProjectChooser = chooseProjectToOpen;
-    SaveChooser saveProjectChooser = chooseProjectToSave;
+    SaveChooser openProjectChooser;
+    SaveChooser saveProjectChooser;
 
 private:
-    /// The run's inputs as the window holds them. A box that is not a number throws, named on
-    /// the message line.
-    RunRequest runRequest();
+    /// Reads the controls into the model; every edit of a control the run reads comes here.
+    void takeInputs();
+    void followInputs();
     /// After a row's browse: the read's error, or what its species shows in the row's role.
     void reportBrowse(Role role, const BrowseEnd& end);
+    template <class Window>
+    void raise(Window* window);
+
+    // Outlives master, so that no window or control is left reading a deleted model.
+    std::unique_ptr<MainWindowModel> model_;
+    QFrame* content_ = nullptr;            // 1200 x 605, wider and taller than the window
+    QPushButton* runButton_ = nullptr;     // "Data ok, Run"
+    QScrollBar* salidaScroll_ = nullptr;   // horizontal, under salida
+    QScrollBar* salida2Scroll_ = nullptr;  // horizontal, under salida2
+    /// Under the layout: what the last run, file read or save had to say.
+    MessageLine* messageLine_ = nullptr;
+    QPointer<EnergyProfileWindow> profileWindow_;
+    QPointer<KineticsWindow> kineticsWindow_;
+    QPointer<ThermochemistryWindow> thermoWindow_;
 };
 
 }  // namespace kinetra

@@ -22,12 +22,12 @@
 #include <QStyleOptionComboBox>
 #include <QTextDocument>
 
-#include "CharsWidth.h"
-#include "Guarded.h"
-#include "Kinetra.h"
-#include "LinkedScrollBar.h"
-#include "NoteLabel.h"
-#include "Theme.h"
+#include "main/Kinetra.h"
+#include "widgets/CharsWidth.h"
+#include "widgets/Guarded.h"
+#include "widgets/LinkedScrollBar.h"
+#include "widgets/NoteLabel.h"
+#include "widgets/Theme.h"
 
 namespace kinetra {
 
@@ -214,11 +214,11 @@ void placeNotes(QWidget* section) {
 }  // namespace
 
 void Kinetra::seccion_leer_archivos(int pos_x, int pos_y) {
-    auto* heading = themedLabel(QStringLiteral("Data entry"), content);
+    auto* heading = themedLabel(QStringLiteral("Data entry"), content_);
     heading->setStyleSheet(QStringLiteral("font-weight: bold;"));
     place(heading, pos_x, pos_y);
 
-    auto* section = themedFrame(content);
+    auto* section = themedFrame(content_);
     section->setGeometry(pos_x, pos_y + 10, 360, 290);
     auto* table = themedFrame(section);
     auto* grid = tightGrid(table);
@@ -252,7 +252,7 @@ void Kinetra::seccion_leer_archivos(int pos_x, int pos_y) {
 }
 
 void Kinetra::seccion_datos_2(int pos_x, int pos_y) {
-    auto* section = themedFrame(content);
+    auto* section = themedFrame(content_);
     auto* grid = tightGrid(section);
     put(grid, padded(themedLabel(QStringLiteral("Tunneling"), section), 1, 5), 0, 0);
     put(grid, themedLabel(QStringLiteral("YES"), section), 0, 1);
@@ -278,7 +278,7 @@ void Kinetra::seccion_datos_2(int pos_x, int pos_y) {
 }
 
 void Kinetra::seccion_diffusion(int pos_x, int pos_y) {
-    auto* section = themedFrame(content);
+    auto* section = themedFrame(content_);
     section->setGeometry(pos_x, pos_y, 400, 400);
 
     auto* question = diffusionQuestion(section, &diffusion);
@@ -310,7 +310,7 @@ void Kinetra::seccion_diffusion(int pos_x, int pos_y) {
 }
 
 void Kinetra::seccion_pantalla(int pos_x, int pos_y) {
-    auto* section = themedFrame(content);
+    auto* section = themedFrame(content_);
     section->setGeometry(pos_x, pos_y, 1000, 700);
 
     // x of the question, "yes", its radio button, "No" and its radio button, all at y = 10.
@@ -331,11 +331,12 @@ void Kinetra::seccion_pantalla(int pos_x, int pos_y) {
     cage_efects = yesNo(QStringLiteral("Cage Effects?"), {80, 170, 190, 210, 230});
     print_data = yesNo(QStringLiteral("Print data input?"), {270, 370, 390, 410, 430});
 
-    runButton = new QPushButton(QStringLiteral("Data ok, Run"), section);
-    theme::markThemed(runButton);
-    QObject::connect(runButton, &QPushButton::clicked, section,
+    runButton_ = new QPushButton(QStringLiteral("Data ok, Run"), section);
+    runButton_->setObjectName(QStringLiteral("runButton"));
+    theme::markThemed(runButton_);
+    QObject::connect(runButton_, &QPushButton::clicked, section,
                      [this] { guarded([this] { run_calc(); }); });
-    place(runButton, 250, 40);
+    place(runButton_, 250, 40);
 
     auto* results = themedFrame(section);
     _scrolle_pantalla(results);
@@ -347,13 +348,15 @@ void Kinetra::seccion_pantalla(int pos_x, int pos_y) {
 void Kinetra::_scrolle_pantalla(QFrame* results) {
     auto* grid = tightGrid(results);
     salida = resultsPanel(results);
-    salidaScroll = linkedScrollBar(salida, results);
+    salidaScroll_ = linkedScrollBar(salida, results);
+    salidaScroll_->setObjectName(QStringLiteral("salidaScroll"));
     salida2 = resultsPanel(results);
-    salida2Scroll = linkedScrollBar(salida2, results);
+    salida2Scroll_ = linkedScrollBar(salida2, results);
+    salida2Scroll_->setObjectName(QStringLiteral("salida2Scroll"));
     grid->addWidget(salida, 1, 0);
     grid->addWidget(salida2, 1, 1);
-    grid->addWidget(salidaScroll, 2, 0);
-    grid->addWidget(salida2Scroll, 2, 1);
+    grid->addWidget(salidaScroll_, 2, 0);
+    grid->addWidget(salida2Scroll_, 2, 1);
 }
 
 }  // namespace kinetra

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "ModalDialog.h"
+#include "main/ModalDialog.h"
 
-#include "CharsWidth.h"
+#include "widgets/CharsWidth.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

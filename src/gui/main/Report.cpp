@@ -4,9 +4,10 @@
 #include <QFile>
 #include <QMainWindow>
 
-#include "Kinetra.h"
 #include "io/AtomicFile.h"
+#include "main/Kinetra.h"
 #include "report/RunText.h"
+#include "widgets/MessageLine.h"
 
 namespace kinetra {
 
@@ -18,10 +19,10 @@ void Kinetra::on_save() {
     try {
         writeFileAtomically(QFile::encodeName(path).toStdString(), report);
     } catch (const std::exception& error) {
-        messageLine->setNotices({errorNotice(error.what())});
+        messageLine_->setNotices({errorNotice(error.what())});
         throw;  // the menu entry's guard writes it to standard error
     }
-    messageLine->setNotices({});
+    messageLine_->setNotices({});
 }
 
 }  // namespace kinetra

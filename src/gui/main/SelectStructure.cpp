@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "SelectStructure.h"
+#include "main/SelectStructure.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -8,9 +8,9 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "CharsWidth.h"
-#include "Theme.h"
-#include "ViewStructure.h"
+#include "main/ViewStructure.h"
+#include "widgets/CharsWidth.h"
+#include "widgets/Theme.h"
 
 namespace kinetra {
 

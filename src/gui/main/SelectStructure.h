@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "ModalDialog.h"
+#include "main/ModalDialog.h"
 #include "read_log_gaussian/Estructura.h"
 
 class QComboBox;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ViewStructure.h"
+#include "main/ViewStructure.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -8,7 +8,7 @@
 #include <QTextCursor>
 #include <QTimer>
 
-#include "LinkedScrollBar.h"
+#include "widgets/LinkedScrollBar.h"
 
 namespace kinetra {
 namespace {

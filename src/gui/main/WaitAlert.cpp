@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "WaitAlert.h"
+#include "main/WaitAlert.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "CharsWidth.h"
 #include "text/NumberText.h"
+#include "widgets/CharsWidth.h"
 
 namespace kinetra {
 

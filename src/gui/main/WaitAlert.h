@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-#include "ModalDialog.h"
+#include "main/ModalDialog.h"
 
 class QLabel;
 class QPushButton;

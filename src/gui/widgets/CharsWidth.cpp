@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "CharsWidth.h"
+#include "widgets/CharsWidth.h"
 
 #include <QEvent>
 #include <QFontMetrics>

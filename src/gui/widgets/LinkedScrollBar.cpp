@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "LinkedScrollBar.h"
+#include "widgets/LinkedScrollBar.h"
 
 #include <QAbstractScrollArea>
 #include <QScrollBar>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "MessageLine.h"
+#include "widgets/MessageLine.h"
 
 #include <QMouseEvent>
 #include <QToolTip>
 #include <algorithm>
 
-#include "Theme.h"
+#include "widgets/Theme.h"
 
 namespace kinetra {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "NoteLabel.h"
+#include "widgets/NoteLabel.h"
 
 #include <QPainter>
 #include <QStringList>

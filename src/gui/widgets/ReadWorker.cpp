@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "ReadWorker.h"
+#include "widgets/ReadWorker.h"
 
 #include <thread>
 
-#include "read_orca/ReadJobs.h"
+#include "read/ReadJobs.h"
 #include "read_orca/ReadOrca.h"
 
 namespace kinetra {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Theme.h"
+#include "widgets/Theme.h"
 
 #include <QApplication>
 
