@@ -36,7 +36,7 @@
 #endif
 
 #include "read_log_gaussian/read_log_gaussian.h"
-#include "read_orca/ReadJobs.h"
+#include "read/ReadJobs.h"
 
 namespace kinetra {
 namespace {

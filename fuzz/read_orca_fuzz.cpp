@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "read_log_gaussian/read_log_gaussian.h"
-#include "read_orca/OrcaPrinted.h"
+#include "job/OrcaPrinted.h"
 #include "read_orca/ReadOrca.h"
 
 namespace kinetra {

@@ -2,10 +2,13 @@
 # SPDX-License-Identifier: MIT
 # The core's folders form layers that point one way: each may include only itself and the
 # folders before it in this list; folders quoted together form one layer and may include each
-# other. Exits 1 naming every include that points upward.
+# other. job/ holds what every reader shares (the line source, the read error, the printed
+# values); each reader is a layer of its own (ORCA reuses the Gaussian recognisers and
+# Estructura, never the reverse); read/ picks a reader for a file. Exits 1 naming every
+# include that points upward.
 set -euo pipefail
 core="${1:-$(dirname "$0")/../src/core}"
-layers=(error text chem numeric io "read_log_gaussian read_orca" CK thermo kinetics project report)
+layers=(error text chem numeric io job read_log_gaussian read_orca read CK thermo kinetics project report)
 status=0
 for ((i = 0; i < ${#layers[@]}; i++)); do
   allowed=" ${layers[*]:0:i+1} "

@@ -9,7 +9,7 @@
 #include "RunJson.h"
 #include "kinetics/Diagnostics.h"
 #include "read_log_gaussian/read_log_gaussian.h"
-#include "read_orca/ReadJobs.h"
+#include "read/ReadJobs.h"
 #include "read_orca/ReadOrca.h"
 #include "report/RunText.h"
 

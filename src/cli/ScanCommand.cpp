@@ -12,7 +12,7 @@
 #include "RunOptions.h"
 #include "kinetics/Ejecucion.h"
 #include "kinetics/ScanInputs.h"
-#include "read_orca/ReadJobs.h"
+#include "read/ReadJobs.h"
 #include "text/NumberText.h"
 #include "text/TemperatureList.h"
 

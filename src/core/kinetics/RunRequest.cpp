@@ -6,7 +6,7 @@
 
 #include "kinetics/Diagnostics.h"
 #include "read_log_gaussian/read_log_gaussian.h"
-#include "read_orca/ReadJobs.h"
+#include "read/ReadJobs.h"
 
 namespace kinetra {
 namespace {

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "kinetics/StepChecks.h"
-#include "read_orca/ReadJobs.h"
+#include "read/ReadJobs.h"
 
 namespace kinetra {
 

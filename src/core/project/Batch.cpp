@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "kinetics/ScanInputs.h"
-#include "read_orca/ReadJobs.h"
+#include "read/ReadJobs.h"
 #include "thermo/JobThermo.h"
 
 namespace kinetra {

@@ -3,7 +3,7 @@
 
 #include <charconv>
 
-#include "read_orca/OrcaPrinted.h"
+#include "job/OrcaPrinted.h"
 
 namespace kinetra {
 

@@ -11,12 +11,12 @@
 
 #include "read_log_gaussian/Atributes.h"
 #include "read_log_gaussian/Geometry.h"
-#include "read_log_gaussian/SourceProgram.h"
+#include "job/SourceProgram.h"
 #include "read_log_gaussian/ThermoLines.h"
 
 namespace kinetra {
 
-struct OrcaPrinted;  // read_orca/OrcaPrinted.h
+struct OrcaPrinted;  // job/OrcaPrinted.h
 
 class Estructura {
 public:

@@ -198,49 +198,66 @@ void ThermochemistryBlock::take(std::string_view line) {
     // One buffer for every block's lines: a member would cost each job its bytes.
     thread_local std::string lower;
     lowerInto(line, lower);
-    ThermoBlock& b = *block;
-    if (step_ == Step::MomentsNext) {
-        if (startsWith(lower, "eigenvalues --")) {
-            b.momentsOfInertiaAmuBohr2 = numbersIn(std::string_view(lower).substr(14));
-            step_ = Step::Inside;
-        }
-        return;
-    }
-    if (step_ == Step::QTable) {
-        if (startsWith(lower, "rotational")) {
-            const std::vector<double> v = numbersIn(std::string_view(lower).substr(10));
-            if (v.size() == 3) b.rotationalLnQ = v[2];
-            step_ = Step::Waiting;
-        }
-        return;
-    }
-    if (step_ == Step::VibrationalTemperatures) {
-        std::string_view rest = lower;
-        if (startsWith(rest, "(kelvin)")) rest.remove_prefix(8);
-        const std::vector<double> v = numbersIn(rest);
-        if (!v.empty() && std::isfinite(v.front())) {
-            b.vibrationalTemperaturesK.insert(b.vibrationalTemperaturesK.end(), v.begin(), v.end());
-            return;
-        }
-        step_ = Step::Inside;
-    }
-    if (step_ == Step::Table) {
-        if (contains(lower, "log10(q)")) {
-            step_ = Step::QTable;
-            return;
-        }
-        const auto row = [&](std::string_view label, PrintedThermoRow& into) {
-            if (!startsWith(lower, label)) return false;
-            const std::vector<double> v = numbersIn(std::string_view(lower).substr(label.size()));
-            if (v.size() == 3) into = {v[0], v[1], v[2]};
-            return true;
-        };
-        row("total", b.total) || row("electronic", b.electronic) ||
-            row("translational", b.translational) || row("rotational", b.rotational) ||
-            row("vibrational", b.vibrational);
-        return;
-    }
     const std::string_view l = lower;
+    switch (step_) {
+    case Step::MomentsNext: return takeMoments(l);
+    case Step::QTable: return takeQTable(l);
+    case Step::VibrationalTemperatures:
+        if (takeVibrationalTemperatures(l)) return;
+        step_ = Step::Inside;
+        break;
+    case Step::Table: return takeTableRow(l);
+    case Step::Waiting:
+    case Step::Inside: break;
+    }
+    if (!takeProperty(l)) takeCorrection(l);
+}
+
+// " Eigenvalues --   123.45   234.56   345.67" after "Principal axes and moments of inertia"
+void ThermochemistryBlock::takeMoments(std::string_view l) {
+    if (!startsWith(l, "eigenvalues --")) return;
+    block->momentsOfInertiaAmuBohr2 = numbersIn(l.substr(14));
+    step_ = Step::Inside;
+}
+
+// " Rotational ... ln(Q)": the last row the block reads from the Q table.
+void ThermochemistryBlock::takeQTable(std::string_view l) {
+    if (!startsWith(l, "rotational")) return;
+    const std::vector<double> v = numbersIn(l.substr(10));
+    if (v.size() == 3) block->rotationalLnQ = v[2];
+    step_ = Step::Waiting;
+}
+
+// The continuation lines of "Vibrational temperatures:", some starting "(Kelvin)".
+bool ThermochemistryBlock::takeVibrationalTemperatures(std::string_view l) {
+    if (startsWith(l, "(kelvin)")) l.remove_prefix(8);
+    const std::vector<double> v = numbersIn(l);
+    if (v.empty() || !std::isfinite(v.front())) return false;
+    auto& temperatures = block->vibrationalTemperaturesK;
+    temperatures.insert(temperatures.end(), v.begin(), v.end());
+    return true;
+}
+
+// " Total   12.345   6.789   45.678": E (thermal), Cv, S per row of the table.
+void ThermochemistryBlock::takeTableRow(std::string_view l) {
+    if (contains(l, "log10(q)")) {
+        step_ = Step::QTable;
+        return;
+    }
+    ThermoBlock& b = *block;
+    const auto row = [l](std::string_view label, PrintedThermoRow& into) {
+        if (!startsWith(l, label)) return false;
+        const std::vector<double> v = numbersIn(l.substr(label.size()));
+        if (v.size() == 3) into = {v[0], v[1], v[2]};
+        return true;
+    };
+    row("total", b.total) || row("electronic", b.electronic) ||
+        row("translational", b.translational) || row("rotational", b.rotational) ||
+        row("vibrational", b.vibrational);
+}
+
+bool ThermochemistryBlock::takeProperty(std::string_view l) {
+    ThermoBlock& b = *block;
     if (startsWith(l, "temperature") && contains(l, "pressure")) {
         b.temperatureK = afterText(l, "temperature");
         b.pressureAtm = afterText(l, "pressure");
@@ -269,23 +286,34 @@ void ThermochemistryBlock::take(std::string_view line) {
     } else if (contains(l, "frequencies scaled by")) {
         const double scale = afterText(l, "scaled by");
         if (std::isfinite(scale)) b.frequencyScale = scale;
-    } else if (startsWith(l, "zero-point correction=")) {
-        b.zeroPointCorrection = afterText(l, "=");
-    } else if (startsWith(l, "thermal correction to energy=")) {
-        b.thermalCorrectionEnergy = afterText(l, "=");
-    } else if (startsWith(l, "thermal correction to enthalpy=")) {
-        b.thermalCorrectionEnthalpy = afterText(l, "=");
-    } else if (startsWith(l, "thermal correction to gibbs free energy=")) {
-        b.thermalCorrectionFreeEnergy = afterText(l, "=");
-    } else if (startsWith(l, "sum of electronic and zero-point energies=")) {
-        b.sumZeroPoint = afterText(l, "=");
-    } else if (startsWith(l, "sum of electronic and thermal energies=")) {
-        b.sumThermalEnergy = afterText(l, "=");
-    } else if (startsWith(l, "sum of electronic and thermal enthalpies=")) {
-        b.sumEnthalpy = afterText(l, "=");
-    } else if (startsWith(l, "sum of electronic and thermal free energies=")) {
-        b.sumFreeEnergy = afterText(l, "=");
-    } else if (startsWith(l, "e (thermal)")) {
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// " Zero-point correction=   0.021017 (Hartree/Particle)" and the seven lines after it; then
+// the table's header " E (Thermal) ..." or the Q table's.
+void ThermochemistryBlock::takeCorrection(std::string_view l) {
+    static constexpr struct {
+        std::string_view label;
+        double ThermoBlock::*field;
+    } kLines[] = {
+        {"zero-point correction=", &ThermoBlock::zeroPointCorrection},
+        {"thermal correction to energy=", &ThermoBlock::thermalCorrectionEnergy},
+        {"thermal correction to enthalpy=", &ThermoBlock::thermalCorrectionEnthalpy},
+        {"thermal correction to gibbs free energy=", &ThermoBlock::thermalCorrectionFreeEnergy},
+        {"sum of electronic and zero-point energies=", &ThermoBlock::sumZeroPoint},
+        {"sum of electronic and thermal energies=", &ThermoBlock::sumThermalEnergy},
+        {"sum of electronic and thermal enthalpies=", &ThermoBlock::sumEnthalpy},
+        {"sum of electronic and thermal free energies=", &ThermoBlock::sumFreeEnergy},
+    };
+    for (const auto& line : kLines)
+        if (startsWith(l, line.label)) {
+            (*block).*line.field = afterText(l, "=");
+            return;
+        }
+    if (startsWith(l, "e (thermal)")) {
         step_ = Step::Table;
     } else if (contains(l, "log10(q)")) {
         step_ = Step::QTable;

@@ -93,6 +93,13 @@ public:
 private:
     enum class Step { Waiting, Inside, MomentsNext, VibrationalTemperatures, Table, QTable };
     void take(std::string_view line);
+    // One per part of the block; `l` is the line in lower case.
+    void takeMoments(std::string_view l);
+    void takeQTable(std::string_view l);
+    bool takeVibrationalTemperatures(std::string_view l);  // false: the list has ended
+    void takeTableRow(std::string_view l);
+    bool takeProperty(std::string_view l);  // T, p, mass, rotation, frequencies; false: none
+    void takeCorrection(std::string_view l);  // the corrections and sums, in hartree
     Step step_ = Step::Waiting;
     std::size_t lines_ = 0;
 };

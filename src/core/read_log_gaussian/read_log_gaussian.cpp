@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "read_log_gaussian/read_log_gaussian.h"
 
-#include "io/FileKind.h"
+#include "job/LineSource.h"
 #include "text/Utf8.h"
 
 #include <algorithm>
@@ -22,17 +22,9 @@
 namespace kinetra {
 namespace {
 
-constexpr std::size_t kChunkBytes = std::size_t{1} << 16;
-
 const Marker kInitialCommand{"Initial command:"};
 // Windows builds print no "Initial command:" line; their jobs start at Link 1.
 const Marker kEnteringLink1{" Entering Link 1 = "};
-
-/// The input could not be read; the reader adds the file name and the line.
-class ReadFailure : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 /// A line that is not UTF-8; the reader adds the file name and the line.
 class InvalidText : public std::runtime_error {
@@ -40,166 +32,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-std::string errnoText(int error) { return std::generic_category().message(error); }
-
-// Sixteen bytes at a time, in the compiler's own vector type: SSE2 on x86-64, whatever the
-// target has elsewhere.
-using Bytes16 = unsigned char __attribute__((vector_size(16)));
-
-Bytes16 load16(const char* p) noexcept {
-    Bytes16 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-Bytes16 splat(char c) noexcept { return Bytes16{} + static_cast<unsigned char>(c); }
-
-// One bit per byte of `v`, set where the byte's top bit is (compare results are all ones).
-// On x86-64 SSE2 is always there and does it in one instruction.
-unsigned topBits(Bytes16 v) noexcept {
-#if defined(__SSE2__)
-    return static_cast<unsigned>(
-        __builtin_ia32_pmovmskb128(reinterpret_cast<char __attribute__((vector_size(16)))>(v)));
-#else
-    unsigned bits = 0;
-    for (int i = 0; i < 16; ++i) bits |= static_cast<unsigned>(v[i] >> 7) << i;
-    return bits;
-#endif
-}
-
-// Index of the first byte of `v` whose top bit is set (a compare's hit), or 16.
-unsigned firstMarked(Bytes16 v) noexcept {
-    return static_cast<unsigned>(std::countr_zero(topBits(v) | 0x10000u));
-}
-
-// Splits the input into lines, one chunk at a time. LF, CR LF and a lone CR each end a line and
-// are handed on as one LF; the last line may have none. Memory: one chunk, or the longest line.
-// Places are counted from the start of the input, so they outlive a refill.
-// No Gaussian output has a line this long or this many jobs: past them the input is something
-// else (a binary, /dev/zero, a pasted concatenation), and reading on would only fill memory.
-constexpr std::size_t kMaxLineBytes = std::size_t{16} << 20;
-constexpr std::size_t kMaxJobs = 100000;
-
-/// The line being split is too long; the reader adds the file name and the line.
-class LineTooLong : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-class LineSplitter {
-public:
-    // Whole-chunk searches may read this far past the bytes read.
-    static constexpr std::size_t kSlack = 64;
-
-    explicit LineSplitter(const read_log_gaussian::ChunkReader& readChunk)
-        : readChunk_(readChunk),
-          buffer_(std::make_unique<char[]>(kChunkBytes + kSlack)),
-          capacity_(kChunkBytes) {}
-
-    /// The next line, valid until the next call; false once the input is used up. `begin` and
-    /// `end` are the places of its first byte and of its line end.
-    bool next(std::string_view& line, std::uint64_t& begin, std::uint64_t& end) {
-        for (;;) {
-            const std::size_t lineEnd = locateLineEnd();
-            if (lineEnd < end_) {
-                begin = base_ + begin_;
-                end = base_ + lineEnd;
-                // Not yet when a CR is the last byte read: its LF may come with the next chunk.
-                if (buffer_[lineEnd] == '\n' || lineEnd + 1 < end_ || eof_)
-                    return take(line, lineEnd);
-            } else if (eof_) {
-                if (begin_ == end_) return false;
-                begin = base_ + begin_;
-                end = base_ + end_;
-                line = std::string_view(buffer_.get() + begin_, end_ - begin_);
-                begin_ = end_;
-                return true;
-            }
-            refill();
-        }
-    }
-
-    /// The bytes read and not yet dropped, with the place of the first; a search may read
-    /// kSlack bytes past their end.
-    const char* data() const noexcept { return buffer_.get(); }
-    std::uint64_t base() const noexcept { return base_; }
-    std::size_t size() const noexcept { return end_; }
-
-private:
-    // Index of the first LF or CR at or after begin_, or end_ when none has been read yet.
-    // The line ends of 64 bytes at a time are kept as bits, so most lines cost a bit scan.
-    std::size_t locateLineEnd() noexcept {
-        if (!windowValid_ || begin_ >= window_ + 64) {
-            window_ = begin_;
-            ends_ = lineEndsFrom(window_);
-            windowValid_ = true;
-        }
-        for (;;) {
-            const std::size_t skip = begin_ > window_ ? begin_ - window_ : 0;
-            const std::uint64_t live = ends_ & (~std::uint64_t{0} << skip);
-            if (live != 0) return window_ + static_cast<std::size_t>(std::countr_zero(live));
-            if (window_ + 64 >= end_) return end_;
-            window_ += 64;
-            ends_ = lineEndsFrom(window_);
-        }
-    }
-
-    // Bits of the LF and CR bytes in [from, from + 64) that were read.
-    std::uint64_t lineEndsFrom(std::size_t from) const noexcept {
-        const Bytes16 lf = splat('\n');
-        const Bytes16 cr = splat('\r');
-        std::uint64_t bits = 0;
-        for (std::size_t block = 0; block < 4; ++block) {
-            const Bytes16 v = load16(buffer_.get() + from + 16 * block);
-            bits |= std::uint64_t{topBits(reinterpret_cast<Bytes16>((v == lf) | (v == cr)))}
-                    << (16 * block);
-        }
-        const std::size_t read = end_ - from;  // from < end_
-        return read >= 64 ? bits : bits & ((std::uint64_t{1} << read) - 1);
-    }
-
-    // The line up to its end byte (LF, CR or CR LF), which reads as one LF.
-    bool take(std::string_view& line, std::size_t lineEnd) {
-        const bool crlf =
-            buffer_[lineEnd] == '\r' && lineEnd + 1 < end_ && buffer_[lineEnd + 1] == '\n';
-        buffer_[lineEnd] = '\n';
-        line = std::string_view(buffer_.get() + begin_, lineEnd + 1 - begin_);
-        begin_ = lineEnd + (crlf ? 2 : 1);
-        return true;
-    }
-
-    void refill() {
-        if (begin_ > 0) {
-            std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
-            end_ -= begin_;
-            base_ += begin_;
-            begin_ = 0;
-        }
-        if (end_ == capacity_) {  // a line longer than the buffer
-            if (capacity_ >= kMaxLineBytes)
-                throw LineTooLong("a line longer than 16 MiB: this is not a Gaussian output");
-            auto larger = std::make_unique<char[]>(capacity_ * 2 + kSlack);
-            std::memcpy(larger.get(), buffer_.get(), end_);
-            buffer_ = std::move(larger);
-            capacity_ *= 2;
-        }
-        const std::size_t got = readChunk_(buffer_.get() + end_, capacity_ - end_);
-        if (got == 0) eof_ = true;
-        end_ += got;
-        windowValid_ = false;
-    }
-
-    const read_log_gaussian::ChunkReader& readChunk_;
-    std::unique_ptr<char[]> buffer_;
-    std::size_t capacity_;
-    std::uint64_t base_ = 0;  // place of buffer_[0]
-    std::size_t begin_ = 0;   // first byte of the next line
-    std::size_t end_ = 0;     // end of the bytes read
-    std::size_t window_ = 0;  // where the bits of ends_ start
-    std::uint64_t ends_ = 0;
-    bool windowValid_ = false;
-    bool eof_ = false;
-};
+using bytes16::Bytes16;
+using bytes16::firstMarked;
+using bytes16::load16;
+using bytes16::splat;
 
 constexpr auto kByteBits = [] {
     std::array<std::uint64_t, 256> bits{};
@@ -298,7 +134,7 @@ class AnchorScan {
 public:
     static constexpr int kAnyLine = -1;
 
-    explicit AnchorScan(const LineSplitter& lines) : lines_(lines) {}
+    explicit AnchorScan(const LineSource& lines) : lines_(lines) {}
 
     /// `anchor` is wanted once more; the answer names it for remove().
     int add(const Anchor& anchor) {
@@ -482,7 +318,7 @@ private:
     }
     (std::make_index_sequence<kMaxUnrolled + 1>{});
 
-    const LineSplitter& lines_;
+    const LineSource& lines_;
     std::vector<Key> keys_;
     std::vector<Bytes16> firsts_;  // of the pairs
     std::vector<Bytes16> seconds_;
@@ -599,43 +435,32 @@ private:
 
 read_log_gaussian::read_log_gaussian(std::string filename_,
                                      std::optional<AtributoString> atributo_extra_,
-                                     std::optional<std::vector<AtributoString>> atrributos_extra_)
+                                     std::optional<std::vector<AtributoString>> atrributos_extra_,
+                                     ReadLimits limits)
     : filename(std::move(filename_)),
       atributo_extra(std::move(atributo_extra_)),
       atrributos_extra(std::move(atrributos_extra_)) {
-    // Opening a FIFO blocks until a writer comes, and a device may never end: refused first.
-    if (const std::string refusal = notRegularFile(filename); !refusal.empty())
-        throw ReadError(refusal);
-    std::FILE* file = std::fopen(filename.c_str(), "rb");
-    if (file == nullptr) throw ReadError(filename + ": cannot open: " + errnoText(errno));
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, &std::fclose);
-    analizar([file](char* buffer, std::size_t size) {
-        const std::size_t got = std::fread(buffer, 1, size, file);
-        if (got < size && std::ferror(file)) throw ReadFailure(errnoText(errno));
-        return got;
-    });
+    const InputFile file(filename, SourceProgram::Gaussian);
+    analizar(file.chunks(), limits);
 }
 
 read_log_gaussian::read_log_gaussian(std::istream& input, std::string filename_,
                                      std::optional<AtributoString> atributo_extra_,
-                                     std::optional<std::vector<AtributoString>> atrributos_extra_)
+                                     std::optional<std::vector<AtributoString>> atrributos_extra_,
+                                     ReadLimits limits)
     : filename(std::move(filename_)),
       atributo_extra(std::move(atributo_extra_)),
       atrributos_extra(std::move(atrributos_extra_)) {
-    analizar([&input](char* buffer, std::size_t size) {
-        input.read(buffer, static_cast<std::streamsize>(size));
-        if (input.bad()) throw ReadFailure("the input stream failed");
-        return static_cast<std::size_t>(input.gcount());
-    });
+    analizar(streamChunks(input), limits);
 }
 
 read_log_gaussian::read_log_gaussian(std::vector<EstructuraPtr> jobs, std::string filename_)
     : Estructuras(std::move(jobs)), filename(std::move(filename_)) {}
 
-void read_log_gaussian::analizar(const ChunkReader& readChunk) {
+void read_log_gaussian::analizar(const ChunkReader& readChunk, ReadLimits limits) {
     lineCounter = 0;
     JobStarts jobStarts;
-    LineSplitter lines(readChunk);
+    LineSource lines(readChunk, filename, SourceProgram::Gaussian);
     AnchorScan anchors(lines);
     ActiveRecognisers active(anchors);
     // Lines that may start a job or break UTF-8 are always looked at.
@@ -647,9 +472,7 @@ void read_log_gaussian::analizar(const ChunkReader& readChunk) {
     std::string_view line;
     std::uint64_t begin = 0;
     std::uint64_t end = 0;
-    const auto where = [this](long long number) {
-        return filename + ": line " + wholeNumberText(number) + ": ";
-    };
+    const auto where = [&lines](long long number) { return lines.where(number); };
     try {
         while (lines.next(line, begin, end)) {
             ++lineCounter;
@@ -660,9 +483,9 @@ void read_log_gaussian::analizar(const ChunkReader& readChunk) {
             const ByteMask bytes = scanBytes(line);
             if (!bytes.ascii()) checkUtf8(line);
             if (jobStarts.at(line, bytes)) {
-                if (Estructuras.size() >= kMaxJobs)
+                if (Estructuras.size() >= limits.maxJobs)
                     throw ReadError(where(lineCounter) +
-                                    "more than 100,000 jobs: no Gaussian output holds so many");
+                                    tooManyJobs(limits.maxJobs, SourceProgram::Gaussian));
                 if (job) job->finish();
                 auto estructura = std::make_shared<Estructura>();
                 estructura->add(atributo_extra, atrributos_extra);
@@ -681,9 +504,7 @@ void read_log_gaussian::analizar(const ChunkReader& readChunk) {
         throw ReadError(where(lineCounter) + error.what());
     } catch (const InvalidText& error) {
         throw ReadError(where(lineCounter) + error.what());
-    } catch (const ReadFailure& error) {
-        throw ReadError(where(lineCounter + 1) + "cannot read: " + error.what());
-    } catch (const LineTooLong& error) {
+    } catch (const InputFailure& error) {
         throw ReadError(where(lineCounter + 1) + error.what());
     }
 }

@@ -10,30 +10,25 @@
 #include <string>
 #include <vector>
 
-#include "error/KinetraError.h"
+#include "job/LineSource.h"
+#include "job/ReadError.h"
 #include "read_log_gaussian/Estructura.h"
 
 namespace kinetra {
-
-/// A read that failed: the file could not be opened or read, was not valid UTF-8, or a marked
-/// line lacked what its recogniser needs. The message names the file and, where there is one,
-/// the line number.
-class ReadError : public KinetraError {
-public:
-    using KinetraError::KinetraError;
-};
 
 class read_log_gaussian {
 public:
     /// Reads the whole file before returning; throws ReadError and delivers nothing on failure.
     explicit read_log_gaussian(
         std::string filename, std::optional<AtributoString> atributo_extra = std::nullopt,
-        std::optional<std::vector<AtributoString>> atrributos_extra = std::nullopt);
+        std::optional<std::vector<AtributoString>> atrributos_extra = std::nullopt,
+        ReadLimits limits = {});
 
     /// Reads the bytes of `input` as a file's; `filename` only names them in errors.
     read_log_gaussian(std::istream& input, std::string filename,
                       std::optional<AtributoString> atributo_extra = std::nullopt,
-                      std::optional<std::vector<AtributoString>> atrributos_extra = std::nullopt);
+                      std::optional<std::vector<AtributoString>> atrributos_extra = std::nullopt,
+                      ReadLimits limits = {});
 
     /// Jobs another program's reader made (an ORCA file), held the same way.
     read_log_gaussian(std::vector<EstructuraPtr> jobs, std::string filename);
@@ -49,11 +44,8 @@ public:
     std::optional<std::vector<AtributoString>> atrributos_extra;
     long long lineCounter = 0;
 
-    /// Fills `buffer` with up to `size` bytes and says how many; 0 only at the end of the input.
-    using ChunkReader = std::function<std::size_t(char* buffer, std::size_t size)>;
-
 private:
-    void analizar(const ChunkReader& readChunk);
+    void analizar(const ChunkReader& readChunk, ReadLimits limits);
 };
 
 }  // namespace kinetra

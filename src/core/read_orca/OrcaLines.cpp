@@ -2,6 +2,7 @@
 #include "read_orca/OrcaLines.h"
 
 #include "chem/Elements.h"
+#include "job/LineSource.h"
 #include "text/Utf8.h"
 
 #include <charconv>
@@ -53,8 +54,6 @@ std::string keptText(std::string_view text) {
 bool startsWith(std::string_view line, std::string_view label) noexcept {
     return line.substr(0, label.size()) == label;
 }
-
-constexpr std::size_t kMaxJobs = 100000;  // as the reader's
 
 }  // namespace
 

@@ -14,7 +14,7 @@
 #include "read_log_gaussian/Geometry.h"
 #include "read_log_gaussian/ThermoLines.h"
 #include "read_orca/OrcaGeometry.h"
-#include "read_orca/OrcaPrinted.h"
+#include "job/OrcaPrinted.h"
 
 namespace kinetra {
 

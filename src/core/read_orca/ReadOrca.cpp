@@ -13,77 +13,13 @@
 #include <system_error>
 #include <utility>
 
-#include "io/FileKind.h"
+#include "job/LineSource.h"
 #include "numeric/Codata2018.h"
 #include "read_log_gaussian/read_log_gaussian.h"
 #include "read_orca/OrcaLines.h"
 
 namespace kinetra {
 namespace {
-
-constexpr std::size_t kChunkBytes = std::size_t{1} << 16;
-// No ORCA output has a line this long or this many jobs: past them the input is something
-// else (a binary, /dev/zero), and reading on would only fill memory.
-constexpr std::size_t kMaxLineBytes = std::size_t{16} << 20;
-constexpr std::size_t kMaxJobs = 100000;
-
-using ChunkReader = std::function<std::size_t(char* buffer, std::size_t size)>;
-
-/// The input could not be read, or a line is too long; the reader adds file and line.
-class ReadFailure : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// Splits the input into lines, one chunk at a time; LF, CR LF and a lone CR each end a line.
-// Memory: one chunk, or the longest line.
-class LineReader {
-public:
-    explicit LineReader(ChunkReader read) : read_(std::move(read)) {}
-
-    /// The next line without its end, valid until the next call; false at the end.
-    bool next(std::string_view& line) {
-        for (;;) {
-            const std::size_t end = buffer_.find_first_of("\r\n", scanned_);
-            // A CR last in the buffer may have its LF in the next chunk.
-            if (end != std::string::npos &&
-                (buffer_[end] == '\n' || end + 1 < buffer_.size() || eof_)) {
-                line = std::string_view(buffer_).substr(begin_, end - begin_);
-                const bool crlf =
-                    buffer_[end] == '\r' && end + 1 < buffer_.size() && buffer_[end + 1] == '\n';
-                begin_ = scanned_ = end + (crlf ? 2 : 1);
-                return true;
-            }
-            if (eof_) {
-                if (begin_ == buffer_.size()) return false;
-                line = std::string_view(buffer_).substr(begin_);
-                begin_ = scanned_ = buffer_.size();
-                return true;
-            }
-            refill(end == std::string::npos ? buffer_.size() : end);
-        }
-    }
-
-private:
-    void refill(std::size_t scannedTo) {
-        buffer_.erase(0, begin_);
-        scanned_ = scannedTo - begin_;
-        begin_ = 0;
-        if (buffer_.size() > kMaxLineBytes)
-            throw ReadFailure("a line longer than 16 MiB: this is not an ORCA output");
-        const std::size_t old = buffer_.size();
-        buffer_.resize(old + kChunkBytes);
-        const std::size_t got = read_(buffer_.data() + old, kChunkBytes);
-        buffer_.resize(old + got);
-        eof_ = got == 0;
-    }
-
-    ChunkReader read_;
-    std::string buffer_;
-    std::size_t begin_ = 0;    // first byte of the next line
-    std::size_t scanned_ = 0;  // no line end before here
-    bool eof_ = false;
-};
 
 bool startsWith(std::string_view text, std::string_view prefix) noexcept {
     return text.substr(0, prefix.size()) == prefix;
@@ -299,13 +235,14 @@ EstructuraPtr structure(const OrcaJobLines& job, const OrcaInputEcho& echo, cons
     return e;
 }
 
-std::vector<EstructuraPtr> readLines(const ChunkReader& read, const std::string& name) {
-    LineReader lines(read);
+std::vector<EstructuraPtr> readLines(const ChunkReader& read, const std::string& name,
+                                     ReadLimits limits) {
+    LineSource lines(read, name, SourceProgram::Orca);
     FileLines file;
     std::vector<OrcaJobLines> jobs(1);
     JobRecognisers recognisers;
     long long number = 0;
-    const auto where = [&name](long long n) { return name + ": line " + std::to_string(n) + ": "; };
+    const auto where = [&lines](long long n) { return lines.where(n); };
     try {
         std::string_view line;
         while (lines.next(line)) {
@@ -314,10 +251,8 @@ std::vector<EstructuraPtr> readLines(const ChunkReader& read, const std::string&
             const JobMark mark = jobMark(line);
             if (mark == JobMark::CompoundScript) jobs.back().compoundPreamble = true;
             if (mark == JobMark::Step) {
-                if (jobs.size() >= kMaxJobs)
-                    throw ReadError(where(number) +
-                                    "more than 100,000 jobs: no ORCA output "
-                                    "holds so many");
+                if (jobs.size() >= limits.maxJobs)
+                    throw ReadError(where(number) + tooManyJobs(limits.maxJobs, SourceProgram::Orca));
                 recognisers.finish(jobs.back());
                 recognisers = JobRecognisers{};
                 jobs.emplace_back();
@@ -325,7 +260,7 @@ std::vector<EstructuraPtr> readLines(const ChunkReader& read, const std::string&
             recognisers.take(line, jobs.back());
         }
         recognisers.finish(jobs.back());
-    } catch (const ReadFailure& error) {
+    } catch (const InputFailure& error) {
         throw ReadError(where(number + 1) + error.what());
     } catch (const OrcaInvalidText& error) {
         throw ReadError(where(number) + error.what());
@@ -346,35 +281,16 @@ std::vector<EstructuraPtr> readLines(const ChunkReader& read, const std::string&
     return out;
 }
 
-std::string errnoText(int error) { return std::generic_category().message(error); }
-
 }  // namespace
 
-std::vector<EstructuraPtr> readOrca(const std::string& path) {
-    // Opening a FIFO blocks until a writer comes, and a device may never end: refused first.
-    if (const std::string refusal = notRegularFile(path); !refusal.empty())
-        throw ReadError(refusal);
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) throw ReadError(path + ": cannot open: " + errnoText(errno));
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, &std::fclose);
-    return readLines(
-        [file](char* buffer, std::size_t size) {
-            const std::size_t got = std::fread(buffer, 1, size, file);
-            if (got < size && std::ferror(file))
-                throw ReadFailure("cannot read: " + errnoText(errno));
-            return got;
-        },
-        path);
+std::vector<EstructuraPtr> readOrca(const std::string& path, ReadLimits limits) {
+    const InputFile file(path, SourceProgram::Orca);
+    return readLines(file.chunks(), path, limits);
 }
 
-std::vector<EstructuraPtr> readOrca(std::istream& input, const std::string& name) {
-    return readLines(
-        [&input](char* buffer, std::size_t size) {
-            input.read(buffer, static_cast<std::streamsize>(size));
-            if (input.bad()) throw ReadFailure("cannot read: the input stream failed");
-            return static_cast<std::size_t>(input.gcount());
-        },
-        name);
+std::vector<EstructuraPtr> readOrca(std::istream& input, const std::string& name,
+                                    ReadLimits limits) {
+    return readLines(streamChunks(input), name, limits);
 }
 
 }  // namespace kinetra

@@ -7,16 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "job/LineSource.h"
+#include "job/ReadError.h"
 #include "read_log_gaussian/Estructura.h"
 
 namespace kinetra {
 
 /// The jobs of the ORCA output at `path`, in file order. Throws ReadError ("FILE: line N: ...")
-/// when the path is not a regular file, cannot be read, has a line over 16 MiB, keeps a text
+/// when the path is not a regular file, cannot be read, has a line over 16 MiB or more jobs than `limits` allows, keeps a text
 /// that is not UTF-8, or holds no ORCA banner.
-std::vector<EstructuraPtr> readOrca(const std::string& path);
+std::vector<EstructuraPtr> readOrca(const std::string& path, ReadLimits limits = {});
 
 /// The same for the bytes of `input`; `name` only names them in errors.
-std::vector<EstructuraPtr> readOrca(std::istream& input, const std::string& name);
+std::vector<EstructuraPtr> readOrca(std::istream& input, const std::string& name,
+                                    ReadLimits limits = {});
 
 }  // namespace kinetra

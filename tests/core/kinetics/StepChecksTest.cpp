@@ -13,7 +13,7 @@
 #include "JobLines.h"
 #include "kinetics/ScanInputs.h"
 #include "kinetics/StepChecks.h"
-#include "read_orca/ReadJobs.h"
+#include "read/ReadJobs.h"
 
 namespace kinetra {
 namespace {

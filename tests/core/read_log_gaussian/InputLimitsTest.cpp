@@ -7,8 +7,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <sstream>
 
 #include "ReaderTestSupport.h"
+#include "read/ReadJobs.h"
+#include "read_orca/ReadOrca.h"
 
 namespace kinetra {
 namespace {
@@ -24,13 +28,27 @@ TEST(InputLimits, aLineOfMoreThan16MiBEndsTheReadNamingTheLine) {
     EXPECT_EQ(testing::readBytes(" Initial command:\n" + fits + "\n").Estructuras.size(), 1u);
 }
 
-TEST(InputLimits, moreThanAHundredThousandJobsAreRefusedAtTheFirstOneTooMany) {
-    std::string jobs;
-    for (int i = 0; i < 100001; ++i) jobs += " Initial command:\n";
-    EXPECT_EQ(readError(jobs, "many.log"),
-              "many.log: line 100001: more than 100,000 jobs: no Gaussian output holds so many");
-    jobs.resize(jobs.size() - 18);  // one job fewer
-    EXPECT_EQ(testing::readBytes(jobs).Estructuras.size(), 100000u);
+// The limit comes in as a read option, so three jobs show the rule a 100,001-job file showed.
+TEST(InputLimits, theJobPastTheLimitIsRefusedAtItsFirstLine) {
+    const ReadLimits three{3};
+    const auto read = [&three](const std::string& bytes) {
+        std::istringstream in(bytes);
+        return read_log_gaussian(in, "many.log", std::nullopt, std::nullopt, three);
+    };
+    const std::string job = " Initial command:\n a line\n";
+    EXPECT_EQ(read(job + job + job).Estructuras.size(), 3u);
+    try {
+        read(job + job + job + job);
+        ADD_FAILURE() << "no ReadError";
+    } catch (const ReadError& e) {
+        EXPECT_STREQ(e.what(), "many.log: line 7: more than 3 jobs: no Gaussian output holds so many");
+    }
+    // The default limit, as the message words it.
+    EXPECT_EQ(kMaxJobs, 100000u);
+    EXPECT_EQ(tooManyJobs(kMaxJobs, SourceProgram::Gaussian),
+              "more than 100,000 jobs: no Gaussian output holds so many");
+    EXPECT_EQ(tooManyJobs(1234567, SourceProgram::Orca),
+              "more than 1,234,567 jobs: no ORCA output holds so many");
 }
 
 TEST(InputLimits, onlyRegularFilesAreRead) {
@@ -44,14 +62,27 @@ TEST(InputLimits, onlyRegularFilesAreRead) {
         std::string path;
         const char* kind;
     } cases[] = {{fifo, "a FIFO"}, {folder.string(), "a folder"}, {"/dev/zero", "a device"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
-        try {
-            read_log_gaussian reader(c.path);  // a FIFO would block here if it were opened
-            ADD_FAILURE() << "no ReadError";
-        } catch (const ReadError& e) {
-            EXPECT_EQ(std::string(e.what()), c.path + " is not a regular file (it is " + c.kind +
-                                                 "): choose a Gaussian output file");
+    // Each entry names the program it reads; the dispatch, which has not looked yet, names both.
+    const struct {
+        const char* entry;
+        std::function<void(const std::string&)> read;
+        const char* wanted;
+    } entries[] = {
+        {"read_log_gaussian", [](const std::string& p) { read_log_gaussian reader(p); },
+         "a Gaussian output file"},
+        {"readOrca", [](const std::string& p) { readOrca(p); }, "an ORCA output file"},
+        {"readJobs", [](const std::string& p) { readJobs(p); }, "a Gaussian or ORCA output file"},
+    };
+    for (const auto& e : entries) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(e.entry) + " " + c.path);
+            try {
+                e.read(c.path);  // a FIFO would block here if it were opened
+                ADD_FAILURE() << "no ReadError";
+            } catch (const ReadError& error) {
+                EXPECT_EQ(std::string(error.what()), c.path + " is not a regular file (it is " +
+                                                         c.kind + "): choose " + e.wanted);
+            }
         }
     }
     fs::remove_all(folder);

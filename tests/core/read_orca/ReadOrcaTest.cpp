@@ -12,8 +12,8 @@
 
 #include "chem/Elements.h"
 #include "read_log_gaussian/read_log_gaussian.h"
-#include "read_orca/OrcaPrinted.h"
-#include "read_orca/ReadJobs.h"
+#include "job/OrcaPrinted.h"
+#include "read/ReadJobs.h"
 #include "read_orca/ReadOrca.h"
 
 namespace kinetra {
@@ -436,6 +436,22 @@ TEST(ReadOrca, refusesInputItCannotRead) {
     const std::string folder = std::string(KINETRA_TEST_DATA) + "/orca";
     EXPECT_THROW(readOrca(folder), ReadError);
     EXPECT_THROW(readOrca(folder + "/no_such_file.out"), ReadError);
+}
+
+// The job limit is the reader's option: three jobs show what 100,001 would.
+TEST(ReadOrca, refusesTheJobPastTheLimit) {
+    const std::string mark = "                 $$$$$$$$$$$$$$$$  JOB NUMBER  2 $$$$$$$$$$$$$$\n";
+    const auto read = [](const std::string& text) {
+        std::istringstream in(text);
+        return readOrca(in, "many.out", ReadLimits{3});
+    };
+    EXPECT_EQ(read(kBanner + mark + mark).size(), 3u);
+    try {
+        read(kBanner + mark + mark + mark);
+        ADD_FAILURE() << "no ReadError";
+    } catch (const ReadError& e) {
+        EXPECT_STREQ(e.what(), "many.out: line 5: more than 3 jobs: no ORCA output holds so many");
+    }
 }
 
 // Marked lines without what they should hold are passed over, never a crash or a made-up value.

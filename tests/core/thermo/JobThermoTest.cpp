@@ -11,7 +11,7 @@
 
 #include "../read_log_gaussian/ReaderTestSupport.h"
 #include "ThermoCases.h"
-#include "read_orca/ReadJobs.h"
+#include "read/ReadJobs.h"
 #include "text/TemperatureList.h"
 #include "thermo/JobThermo.h"
 

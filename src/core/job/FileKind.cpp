@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "io/FileKind.h"
+#include "job/FileKind.h"
 
 #include <filesystem>
 
 namespace kinetra {
 
-std::string notRegularFile(const std::string& path) {
+std::string notRegularFile(const std::string& path, std::string_view wanted) {
     namespace fs = std::filesystem;
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
@@ -15,7 +15,8 @@ std::string notRegularFile(const std::string& path) {
                        : fs::is_block_file(status) || fs::is_character_file(status) ? "a device"
                        : fs::is_socket(status)                                      ? "a socket"
                                                : "something else";
-    return path + " is not a regular file (it is " + kind + "): choose a Gaussian output file";
+    return path + " is not a regular file (it is " + kind + "): choose " + std::string(wanted) +
+           " file";
 }
 
 }  // namespace kinetra

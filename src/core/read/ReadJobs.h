@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "read_log_gaussian/Estructura.h"
-#include "read_log_gaussian/SourceProgram.h"
+#include "job/SourceProgram.h"
 
 namespace kinetra {
 
@@ -19,7 +19,8 @@ SourceProgram detectProgram(const std::string& path);
 /// The same for the first bytes of a file.
 SourceProgram detectProgramInText(std::string_view head);
 
-/// The jobs of the file, from the reader detectProgram names. Throws ReadError as they do.
+/// The jobs of the file, from the reader detectProgram names. Throws ReadError as they do; a
+/// path that is not a regular file is refused naming both programs.
 std::vector<EstructuraPtr> readJobs(const std::string& path);
 
 }  // namespace kinetra

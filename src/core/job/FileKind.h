@@ -4,11 +4,15 @@
 // and a folder holds no job.
 
 #include <string>
+#include <string_view>
+
+#include "job/SourceProgram.h"
 
 namespace kinetra {
 
 /// "" for a regular file or a path that does not exist (the read names that itself); otherwise
-/// "`path` is not a regular file (it is a FIFO): choose a Gaussian output file".
-std::string notRegularFile(const std::string& path);
+/// "`path` is not a regular file (it is a FIFO): choose `wanted` file", `wanted` being
+/// anOutputOf(program) where the reader is known.
+std::string notRegularFile(const std::string& path, std::string_view wanted = kAnyOutput);
 
 }  // namespace kinetra

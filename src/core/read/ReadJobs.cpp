@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "read_orca/ReadJobs.h"
+#include "read/ReadJobs.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 #include <memory>
 
-#include "io/FileKind.h"
+#include "job/FileKind.h"
 #include "read_log_gaussian/read_log_gaussian.h"
 #include "read_orca/ReadOrca.h"
 
@@ -35,6 +35,9 @@ SourceProgram detectProgram(const std::string& path) {
 }
 
 std::vector<EstructuraPtr> readJobs(const std::string& path) {
+    // Refused here, where the program is not known, so the message names both.
+    if (const std::string refusal = notRegularFile(path); !refusal.empty())
+        throw ReadError(refusal);
     if (detectProgram(path) == SourceProgram::Orca) return readOrca(path);
     return read_log_gaussian(path).Estructuras;
 }
