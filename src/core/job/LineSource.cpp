@@ -21,7 +21,8 @@ std::string tooManyJobs(std::size_t limit, SourceProgram program) {
            " output holds so many";
 }
 
-InputFile::InputFile(const std::string& path, SourceProgram program) : file_(nullptr, &std::fclose) {
+InputFile::InputFile(const std::string& path, SourceProgram program)
+    : file_(nullptr, &std::fclose) {
     // Opening a FIFO blocks until a writer comes, and a device may never end: refused first.
     if (const std::string refusal = notRegularFile(path, anOutputOf(program)); !refusal.empty())
         throw ReadError(refusal);

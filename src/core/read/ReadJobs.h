@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "read_log_gaussian/Estructura.h"
 #include "job/SourceProgram.h"
+#include "read_log_gaussian/Estructura.h"
 
 namespace kinetra {
 

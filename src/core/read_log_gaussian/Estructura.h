@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "job/SourceProgram.h"
 #include "read_log_gaussian/Atributes.h"
 #include "read_log_gaussian/Geometry.h"
-#include "job/SourceProgram.h"
 #include "read_log_gaussian/ThermoLines.h"
 
 namespace kinetra {

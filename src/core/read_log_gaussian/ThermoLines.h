@@ -98,7 +98,7 @@ private:
     void takeQTable(std::string_view l);
     bool takeVibrationalTemperatures(std::string_view l);  // false: the list has ended
     void takeTableRow(std::string_view l);
-    bool takeProperty(std::string_view l);  // T, p, mass, rotation, frequencies; false: none
+    bool takeProperty(std::string_view l);    // T, p, mass, rotation, frequencies; false: none
     void takeCorrection(std::string_view l);  // the corrections and sums, in hartree
     Step step_ = Step::Waiting;
     std::size_t lines_ = 0;

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "chem/Atom.h"
+#include "job/OrcaPrinted.h"
 #include "read_log_gaussian/Geometry.h"
 #include "read_log_gaussian/ThermoLines.h"
 #include "read_orca/OrcaGeometry.h"
-#include "job/OrcaPrinted.h"
 
 namespace kinetra {
 

@@ -252,7 +252,8 @@ std::vector<EstructuraPtr> readLines(const ChunkReader& read, const std::string&
             if (mark == JobMark::CompoundScript) jobs.back().compoundPreamble = true;
             if (mark == JobMark::Step) {
                 if (jobs.size() >= limits.maxJobs)
-                    throw ReadError(where(number) + tooManyJobs(limits.maxJobs, SourceProgram::Orca));
+                    throw ReadError(where(number) +
+                                    tooManyJobs(limits.maxJobs, SourceProgram::Orca));
                 recognisers.finish(jobs.back());
                 recognisers = JobRecognisers{};
                 jobs.emplace_back();

@@ -14,8 +14,8 @@
 namespace kinetra {
 
 /// The jobs of the ORCA output at `path`, in file order. Throws ReadError ("FILE: line N: ...")
-/// when the path is not a regular file, cannot be read, has a line over 16 MiB or more jobs than `limits` allows, keeps a text
-/// that is not UTF-8, or holds no ORCA banner.
+/// when the path is not a regular file, cannot be read, has a line over 16 MiB or more jobs than
+/// `limits` allows, keeps a text that is not UTF-8, or holds no ORCA banner.
 std::vector<EstructuraPtr> readOrca(const std::string& path, ReadLimits limits = {});
 
 /// The same for the bytes of `input`; `name` only names them in errors.

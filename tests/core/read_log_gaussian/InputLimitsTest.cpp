@@ -41,7 +41,8 @@ TEST(InputLimits, theJobPastTheLimitIsRefusedAtItsFirstLine) {
         read(job + job + job + job);
         ADD_FAILURE() << "no ReadError";
     } catch (const ReadError& e) {
-        EXPECT_STREQ(e.what(), "many.log: line 7: more than 3 jobs: no Gaussian output holds so many");
+        EXPECT_STREQ(e.what(),
+                     "many.log: line 7: more than 3 jobs: no Gaussian output holds so many");
     }
     // The default limit, as the message words it.
     EXPECT_EQ(kMaxJobs, 100000u);

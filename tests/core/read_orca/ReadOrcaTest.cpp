@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "chem/Elements.h"
-#include "read_log_gaussian/read_log_gaussian.h"
 #include "job/OrcaPrinted.h"
 #include "read/ReadJobs.h"
+#include "read_log_gaussian/read_log_gaussian.h"
 #include "read_orca/ReadOrca.h"
 
 namespace kinetra {
