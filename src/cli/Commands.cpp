@@ -8,10 +8,11 @@
 
 #include "RunJson.h"
 #include "kinetics/Diagnostics.h"
-#include "read_log_gaussian/read_log_gaussian.h"
 #include "read/ReadJobs.h"
+#include "read_log_gaussian/read_log_gaussian.h"
 #include "read_orca/ReadOrca.h"
 #include "report/RunText.h"
+#include "text/TemperatureList.h"
 
 namespace kinetra::cli {
 namespace {
@@ -55,6 +56,15 @@ std::string runOutput(const ShownRun& shown, const RunOptions& options) {
 }
 
 }  // namespace
+
+std::vector<double> temperaturesOption(const std::string& text) {
+    if (text.empty()) return {};
+    try {
+        return parseTemperatures(text);
+    } catch (const TemperatureListError& e) {
+        throw UsageError{std::string("--temperatures: ") + e.what()};
+    }
+}
 
 CommandResult structuresCommand(const std::string& file, std::ostream& err) {
     std::shared_ptr<const read_log_gaussian> reader;

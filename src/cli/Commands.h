@@ -8,6 +8,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "PlotOptions.h"
 #include "RunOptions.h"
@@ -22,6 +23,9 @@ inline constexpr int kExitUsage = 2;
 struct UsageError {
     std::string message;
 };
+
+/// The --temperatures list, empty for an empty text; a list that cannot be read is a UsageError.
+std::vector<double> temperaturesOption(const std::string& text);
 
 struct CommandResult {
     int status = kExitOk;
