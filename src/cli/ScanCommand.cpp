@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 #include "FitText.h"
@@ -14,7 +15,6 @@
 #include "kinetics/ScanInputs.h"
 #include "read/ReadJobs.h"
 #include "text/NumberText.h"
-#include "text/TemperatureList.h"
 
 namespace kinetra::cli {
 namespace {
@@ -73,6 +73,225 @@ std::string tableText(const RateScan& scan, const ScanRequest& request) {
     return out.str();
 }
 
+// ---- the options ---------------------------------------------------------------------------
+
+// --react1 ... --prod2, each with its --energy-ROLE.
+void addSpeciesOptions(CLI::App& command, ScanOptions& o) {
+    for (const SpeciesName& s : kSpecies) {
+        const std::string label(roleLabel(s.role));
+        command
+            .add_option(s.option, o.species[roleIndex(s.role)],
+                        label + "'s output file (FILE or FILE:N)")
+            ->type_name("FILE[:N]")
+            ->group("Species");
+        command
+            .add_option(s.energyOption, o.energies[roleIndex(s.role)],
+                        label + "'s electronic energy from this job instead")
+            ->type_name("FILE[:N]")
+            ->group("Species");
+    }
+}
+
+// The temperatures and what k is computed with there.
+void addRateOptions(CLI::App& command, ScanOptions& o) {
+    const std::string group = "Scan";
+    command
+        .add_option("--temperatures", o.temperatures,
+                    "FROM:TO:STEP (TO included when reached) or T1,T2,... in K "
+                    "(default: the transition state's temperature)")
+        ->type_name("LIST")
+        ->group(group);
+    command.add_option("--degeneracy", o.degeneracy, "Reaction path degeneracy (default 1)")
+        ->type_name("X")
+        ->group(group);
+    addWordOption<TunnellingModel>(command, "--tunnelling", o.tunnelling, kTunnellingWords,
+                                   "eckart (default, exact), eckart40 (40 points), wigner or none")
+        ->group(group);
+    addWordOption<LowModeEntropy>(command, "--qrrho", o.qrrho, kEntropyWords,
+                                  "Low-mode entropy: harmonic (default), grimme or truhlar")
+        ->group(group);
+    addWordOption<LowModeEnthalpy>(command, "--qh-enthalpy", o.qhEnthalpy, kEnthalpyWords,
+                                   "Low-mode enthalpy: harmonic (default), head-gordon or truhlar")
+        ->group(group);
+    command
+        .add_option("--cutoff", o.cutoffPerCm,
+                    "Low-mode cutoff in cm-1 (default 100), compared with the scaled "
+                    "frequencies: for a cutoff meant for unscaled frequencies, give it times "
+                    "the scale (100 at scale 0.97 is 97)")
+        ->type_name("CM")
+        ->check(positiveNumber())
+        ->group(group);
+    command.add_option("--scale", o.scale, "Frequency scale factor (default: each job's, else 1)")
+        ->type_name("F")
+        ->check(positiveNumber())
+        ->group(group);
+    addWordOption<ScanStandardState>(command, "--standard-state", o.standardState,
+                                     kStandardStateWords, "1M (default) or 1atm")
+        ->group(group);
+}
+
+void addDiffusionOptions(CLI::App& command, ScanOptions& o) {
+    const std::string diffusion = "Diffusion";
+    command
+        .add_flag("--diffusion", o.diffusion,
+                  "Limit k by diffusion (needs --solvent or --viscosity)")
+        ->group(diffusion);
+    command.add_option("--solvent", o.solvent, "The solvent of the run's viscosity table")
+        ->type_name("NAME")
+        ->group(diffusion);
+    command.add_option("--viscosity", o.viscosityPaS, "Viscosity in Pa s at every temperature")
+        ->type_name("PA_S")
+        ->check(positiveNumber())
+        ->group(diffusion);
+    command.add_option("--radius1", o.radius1, "React-1's radius in Angstrom")
+        ->type_name("X")
+        ->group(diffusion);
+    command.add_option("--radius2", o.radius2, "React-2's radius in Angstrom")
+        ->type_name("X")
+        ->group(diffusion);
+    command.add_option("--distance", o.distance, "Reaction distance in Angstrom")
+        ->type_name("X")
+        ->group(diffusion);
+}
+
+// --strict, and --csv or --json in place of the table.
+void addOutputOptions(CLI::App& command, ScanOptions& o) {
+    const std::string output = "Output";
+    command.add_flag("--strict", o.strict, "Count any warning as an error: exit 1, no result")
+        ->group(output);
+    auto* csv = command
+                    .add_flag_callback(
+                        "--csv", [&o] { o.output = ScanOutput::Csv; },
+                        "A header row and a row per temperature")
+                    ->group(output);
+    auto* json = command
+                     .add_flag_callback(
+                         "--json", [&o] { o.output = ScanOutput::Json; },
+                         "The points, both fits and the findings as one JSON object")
+                     ->group(output);
+    csv->excludes(json);
+}
+
+// ---- the request ---------------------------------------------------------------------------
+
+// --diffusion's inputs; a solvent that is needed and missing, or unknown, is a UsageError.
+std::optional<ScanDiffusion> scanDiffusion(const ScanOptions& o) {
+    if (!o.diffusion && !o.viscosityPaS) return std::nullopt;
+    if (!o.viscosityPaS && o.solvent.empty())
+        throw UsageError{"--diffusion needs --solvent or --viscosity"};
+    if (!o.solvent.empty() && std::isnan(solventViscosity(o.solvent)))
+        throw UsageError{"--solvent: '" + o.solvent +
+                         "' is not in the viscosity table; give one of " + solventList() +
+                         ", or --viscosity"};
+    if (!o.diffusion) return std::nullopt;
+    return ScanDiffusion{o.solvent, o.viscosityPaS, o.radius1, o.radius2, o.distance};
+}
+
+// The settings the options give, before any file is read; the species come from the jobs.
+ScanRequest scanRequest(const ScanOptions& o) {
+    ScanRequest request;
+    request.degeneracy = o.degeneracy;
+    request.tunnelling = o.tunnelling;
+    request.standardState = o.standardState;
+    request.thermoOptions.entropy = o.qrrho;
+    request.thermoOptions.enthalpy = o.qhEnthalpy;
+    request.thermoOptions.cutoffPerCm = o.cutoffPerCm;
+    if (o.scale) request.thermoOptions.frequencyScale = *o.scale;
+    request.temperaturesK = temperaturesOption(o.temperatures);
+    request.diffusion = scanDiffusion(o);
+    return request;
+}
+
+// Each species given, with the energy of its --energy-ROLE; an --energy-ROLE without its species
+// is a UsageError, and the readers' errors pass out.
+ScanSpeciesJobs loadScanJobs(const ScanOptions& o) {
+    ScanSpeciesJobs jobs;
+    for (Role role : kRoles) {
+        const SpeciesName& name = kSpecies[roleIndex(role)];
+        const std::string& given = o.species[roleIndex(role)];
+        const std::string& energy = o.energies[roleIndex(role)];
+        if (given.empty()) {
+            if (!energy.empty())
+                throw UsageError{std::string(name.energyOption) + " needs " + name.option};
+            continue;
+        }
+        const JobSource source = parseJobSource(given);
+        ScanSpeciesJob job = loadScanSpecies(source.path, source.job);
+        if (!energy.empty()) {
+            const JobSource e = parseJobSource(energy);
+            takeEnergyFrom(job, readJobs(e.path), e.path, e.job);
+        }
+        jobs[roleIndex(role)] = std::move(job);
+    }
+    return jobs;
+}
+
+// What the options left to the jobs: the transition state job's own scale factor, when it used
+// one and none is given, and the temperature of the first job with a thermochemistry block.
+void takeJobDefaults(ScanRequest& request, const ScanOptions& o, const ScanSpeciesJobs& jobs) {
+    if (!o.scale)
+        if (const auto scale = transitionStateScale(jobs))
+            request.thermoOptions.frequencyScale = *scale;
+    if (!request.temperaturesK.empty()) return;
+    for (Role role : {Role::TransitionState, Role::React1, Role::React2})
+        if (const auto& j = jobs[roleIndex(role)]; j && hasThermochemistry(*j->job)) {
+            request.temperaturesK = {j->job->thermochemistry.block->temperatureK};
+            return;
+        }
+}
+
+// The request completed from the step's jobs, and the step's checks.
+struct ScanStep {
+    ScanRequest request;
+    ScanSpeciesJobs jobs;
+    std::vector<Finding> notes;
+};
+
+// Empty after a file that cannot be read, written on `err`; a UsageError passes out.
+std::optional<ScanStep> loadScanStep(const ScanOptions& o, ScanRequest request, std::ostream& err) {
+    ScanStep step{std::move(request), {}, {}};
+    try {
+        step.jobs = loadScanJobs(o);
+        takeJobDefaults(step.request, o, step.jobs);
+        step.notes = fillScanSpecies(step.request, step.jobs);
+    } catch (const UsageError&) {
+        throw;
+    } catch (const std::exception& e) {
+        err << "error: " << e.what() << "\n";
+        return std::nullopt;
+    }
+    return step;
+}
+
+// ---- the result ----------------------------------------------------------------------------
+
+// Every finding on `err`; false when there is no result to print (an error, no point, or a
+// warning under --strict).
+bool reportScanFindings(const RateScan& scan, bool strict, std::ostream& err) {
+    for (const Finding& f : scan.findings) err << findingLine(f) << "\n";
+    if (hasErrors(scan.findings) || scan.points.empty()) {
+        if (!hasErrors(scan.findings)) err << "error: no temperature to compute\n";
+        return false;
+    }
+    if (strict && hasWarnings(scan.findings)) {
+        err << "error: --strict counts the warnings above as errors; nothing was printed\n";
+        return false;
+    }
+    return true;
+}
+
+std::string scanText(const RateScan& scan, const ScanRequest& request, ScanOutput output) {
+    switch (output) {
+    case ScanOutput::Json:
+        return scanJson(scan).dump(2, ' ', false,
+                                   nlohmann::ordered_json::error_handler_t::replace) +
+               "\n";
+    case ScanOutput::Csv: return scanCsv(scan);
+    case ScanOutput::Table: break;
+    }
+    return tableText(scan, request);
+}
+
 }  // namespace
 
 nlohmann::ordered_json scanJson(const RateScan& scan) {
@@ -121,182 +340,22 @@ std::string scanCsv(const RateScan& scan) {
 }
 
 void addScanOptions(CLI::App& command, ScanOptions& o) {
-    for (const SpeciesName& s : kSpecies) {
-        const std::string label(roleLabel(s.role));
-        command
-            .add_option(s.option, o.species[roleIndex(s.role)],
-                        label + "'s output file (FILE or FILE:N)")
-            ->type_name("FILE[:N]")
-            ->group("Species");
-        command
-            .add_option(s.energyOption, o.energies[roleIndex(s.role)],
-                        label + "'s electronic energy from this job instead")
-            ->type_name("FILE[:N]")
-            ->group("Species");
-    }
-    const std::string group = "Scan";
-    command
-        .add_option("--temperatures", o.temperatures,
-                    "FROM:TO:STEP (TO included when reached) or T1,T2,... in K "
-                    "(default: the transition state's temperature)")
-        ->type_name("LIST")
-        ->group(group);
-    command.add_option("--degeneracy", o.degeneracy, "Reaction path degeneracy (default 1)")
-        ->type_name("X")
-        ->group(group);
-    addWordOption<TunnellingModel>(command, "--tunnelling", o.tunnelling, kTunnellingWords,
-                                   "eckart (default, exact), eckart40 (40 points), wigner or none")
-        ->group(group);
-    addWordOption<LowModeEntropy>(command, "--qrrho", o.qrrho, kEntropyWords,
-                                  "Low-mode entropy: harmonic (default), grimme or truhlar")
-        ->group(group);
-    addWordOption<LowModeEnthalpy>(command, "--qh-enthalpy", o.qhEnthalpy, kEnthalpyWords,
-                                   "Low-mode enthalpy: harmonic (default), head-gordon or truhlar")
-        ->group(group);
-    command
-        .add_option("--cutoff", o.cutoffPerCm,
-                    "Low-mode cutoff in cm-1 (default 100), compared with the scaled "
-                    "frequencies: for a cutoff meant for unscaled frequencies, give it times "
-                    "the scale (100 at scale 0.97 is 97)")
-        ->type_name("CM")
-        ->check(positiveNumber())
-        ->group(group);
-    command.add_option("--scale", o.scale, "Frequency scale factor (default: each job's, else 1)")
-        ->type_name("F")
-        ->check(positiveNumber())
-        ->group(group);
-    addWordOption<ScanStandardState>(command, "--standard-state", o.standardState,
-                                     kStandardStateWords, "1M (default) or 1atm")
-        ->group(group);
-    const std::string diffusion = "Diffusion";
-    command
-        .add_flag("--diffusion", o.diffusion,
-                  "Limit k by diffusion (needs --solvent or --viscosity)")
-        ->group(diffusion);
-    command.add_option("--solvent", o.solvent, "The solvent of the run's viscosity table")
-        ->type_name("NAME")
-        ->group(diffusion);
-    command.add_option("--viscosity", o.viscosityPaS, "Viscosity in Pa s at every temperature")
-        ->type_name("PA_S")
-        ->check(positiveNumber())
-        ->group(diffusion);
-    command.add_option("--radius1", o.radius1, "React-1's radius in Angstrom")
-        ->type_name("X")
-        ->group(diffusion);
-    command.add_option("--radius2", o.radius2, "React-2's radius in Angstrom")
-        ->type_name("X")
-        ->group(diffusion);
-    command.add_option("--distance", o.distance, "Reaction distance in Angstrom")
-        ->type_name("X")
-        ->group(diffusion);
-    const std::string output = "Output";
-    command.add_flag("--strict", o.strict, "Count any warning as an error: exit 1, no result")
-        ->group(output);
-    auto* csv = command
-                    .add_flag_callback(
-                        "--csv", [&o] { o.output = ScanOutput::Csv; },
-                        "A header row and a row per temperature")
-                    ->group(output);
-    auto* json = command
-                     .add_flag_callback(
-                         "--json", [&o] { o.output = ScanOutput::Json; },
-                         "The points, both fits and the findings as one JSON object")
-                     ->group(output);
-    csv->excludes(json);
+    addSpeciesOptions(command, o);
+    addRateOptions(command, o);
+    addDiffusionOptions(command, o);
+    addOutputOptions(command, o);
 }
 
 CommandResult scanCommand(const ScanOptions& o, std::ostream& err) {
-    ScanRequest request;
-    request.degeneracy = o.degeneracy;
-    request.tunnelling = o.tunnelling;
-    request.standardState = o.standardState;
-    request.thermoOptions.entropy = o.qrrho;
-    request.thermoOptions.enthalpy = o.qhEnthalpy;
-    request.thermoOptions.cutoffPerCm = o.cutoffPerCm;
-    if (o.scale) request.thermoOptions.frequencyScale = *o.scale;
-    if (!o.temperatures.empty()) {
-        try {
-            request.temperaturesK = parseTemperatures(o.temperatures);
-        } catch (const TemperatureListError& e) {
-            throw UsageError{std::string("--temperatures: ") + e.what()};
-        }
-    }
-    if (o.diffusion || o.viscosityPaS) {
-        if (!o.viscosityPaS && o.solvent.empty())
-            throw UsageError{"--diffusion needs --solvent or --viscosity"};
-        if (!o.solvent.empty() && std::isnan(solventViscosity(o.solvent)))
-            throw UsageError{"--solvent: '" + o.solvent +
-                             "' is not in the viscosity table; give one of " + solventList() +
-                             ", or --viscosity"};
-        if (o.diffusion)
-            request.diffusion =
-                ScanDiffusion{o.solvent, o.viscosityPaS, o.radius1, o.radius2, o.distance};
-    }
-
-    std::vector<Finding> notes;
-    ScanSpeciesJobs jobs;
-    try {
-        for (Role role : kRoles) {
-            const std::string& given = o.species[roleIndex(role)];
-            const std::string& energy = o.energies[roleIndex(role)];
-            if (given.empty()) {
-                if (!energy.empty())
-                    throw UsageError{std::string(kSpecies[roleIndex(role)].energyOption) +
-                                     " needs " + kSpecies[roleIndex(role)].option};
-                continue;
-            }
-            const JobSource source = parseJobSource(given);
-            ScanSpeciesJob job = loadScanSpecies(source.path, source.job);
-            if (!energy.empty()) {
-                const JobSource e = parseJobSource(energy);
-                takeEnergyFrom(job, readJobs(e.path), e.path, e.job);
-            }
-            jobs[roleIndex(role)] = std::move(job);
-        }
-        // The transition state job's own scale factor, when it used one and none is given.
-        if (!o.scale)
-            if (const auto scale = transitionStateScale(jobs))
-                request.thermoOptions.frequencyScale = *scale;
-        if (request.temperaturesK.empty()) {
-            for (Role role : {Role::TransitionState, Role::React1, Role::React2})
-                if (const auto& j = jobs[roleIndex(role)]; j && hasThermochemistry(*j->job)) {
-                    request.temperaturesK = {j->job->thermochemistry.block->temperatureK};
-                    break;
-                }
-        }
-        notes = fillScanSpecies(request, jobs);
-    } catch (const UsageError&) {
-        throw;
-    } catch (const std::exception& e) {
-        err << "error: " << e.what() << "\n";
-        return {kExitFailure, {}, {}};
-    }
-
+    std::optional<ScanStep> step = loadScanStep(o, scanRequest(o), err);
+    if (!step) return {kExitFailure, {}, {}};
     // An error among the step's checks stops the scan before anything is computed.
-    RateScan scan = hasErrors(notes) ? RateScan{} : scanRates(request);
-    scan.findings.insert(scan.findings.begin(), notes.begin(), notes.end());
+    RateScan scan = hasErrors(step->notes) ? RateScan{} : scanRates(step->request);
+    scan.findings.insert(scan.findings.begin(), step->notes.begin(), step->notes.end());
     // The scan knows roles, not files: each finding about a row names that row's file.
-    nameFindingFiles(scan.findings, jobs);
-    for (const Finding& f : scan.findings) err << findingLine(f) << "\n";
-    if (hasErrors(scan.findings) || scan.points.empty()) {
-        if (!hasErrors(scan.findings)) err << "error: no temperature to compute\n";
-        return {kExitFailure, {}, {}};
-    }
-    if (o.strict && hasWarnings(scan.findings)) {
-        err << "error: --strict counts the warnings above as errors; nothing was printed\n";
-        return {kExitFailure, {}, {}};
-    }
-    switch (o.output) {
-    case ScanOutput::Json:
-        return {
-            kExitOk,
-            scanJson(scan).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
-                "\n",
-            {}};
-    case ScanOutput::Csv: return {kExitOk, scanCsv(scan), {}};
-    case ScanOutput::Table: break;
-    }
-    return {kExitOk, tableText(scan, request), {}};
+    nameFindingFiles(scan.findings, step->jobs);
+    if (!reportScanFindings(scan, o.strict, err)) return {kExitFailure, {}, {}};
+    return {kExitOk, scanText(scan, step->request, o.output), {}};
 }
 
 }  // namespace kinetra::cli
