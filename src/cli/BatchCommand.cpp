@@ -239,6 +239,38 @@ void writeFindings(const std::vector<StepResult>& results, std::ostream& err) {
     if (failed > 0) err << "error: " << failed << " of " << results.size() << " steps failed\n";
 }
 
+// --shard (a UsageError when it cannot be read), --steps and --jobs.
+BatchOptions batchOptions(const BatchOptionsLine& o) {
+    BatchOptions options;
+    if (!o.shard.empty()) {
+        options.shard = parseShard(o.shard);
+        if (!options.shard)
+            throw UsageError{
+                "--shard takes I/N, whole numbers with I below N (0/4 to 3/4), "
+                "not '" +
+                o.shard + "'"};
+    }
+    options.steps = o.steps;
+    options.threads = o.jobs;
+    return options;
+}
+
+// The table with the fits under it, the CSV rows, or the JSON array; `runs` are the run steps'
+// objects, taken.
+std::string batchText(BatchOutput output, const Project& project,
+                      const std::vector<StepResult>& results, std::vector<Json>& runs) {
+    if (output == BatchOutput::Json) {
+        Json list = Json::array();
+        for (const StepResult& r : results) list.push_back(stepJson(r, std::move(runs[r.index])));
+        return list.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    }
+    std::vector<Row> rows;
+    for (const StepResult& r : results) addRows(r, rows);
+    return output == BatchOutput::Csv
+               ? csvText(csvColumnsFor(results), rows)
+               : tableText(columnsFor(results), rows) + fitsText(project, results);
+}
+
 }  // namespace
 
 void addBatchOptions(CLI::App& command, BatchOptionsLine& o) {
@@ -259,15 +291,7 @@ void addBatchOptions(CLI::App& command, BatchOptionsLine& o) {
 }
 
 CommandResult batchCommand(const BatchOptionsLine& o, std::ostream& err) {
-    BatchOptions options;
-    if (!o.shard.empty()) {
-        options.shard = parseShard(o.shard);
-        if (!options.shard)
-            throw UsageError{
-                "--shard takes I/N, whole numbers with I below N (0/4 to 3/4), "
-                "not '" +
-                o.shard + "'"};
-    }
+    BatchOptions options = batchOptions(o);
     Project project;
     try {
         project = readProject(o.project);
@@ -276,8 +300,6 @@ CommandResult batchCommand(const BatchOptionsLine& o, std::ostream& err) {
         err << "error: the project has mistakes; no step was run\n";
         return {kExitFailure, {}, {}};
     }
-    options.steps = o.steps;
-    options.threads = o.jobs;
     const BatchOutput output = o.json  ? BatchOutput::Json
                                : o.csv ? BatchOutput::Csv
                                        : BatchOutput::Table;
@@ -297,19 +319,7 @@ CommandResult batchCommand(const BatchOptionsLine& o, std::ostream& err) {
     writeFindings(results, err);
     const bool allOk =
         std::all_of(results.begin(), results.end(), [](const StepResult& r) { return r.ok(); });
-    std::string out;
-    if (output == BatchOutput::Json) {
-        Json list = Json::array();
-        for (const StepResult& r : results) list.push_back(stepJson(r, std::move(runs[r.index])));
-        out = list.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-    } else {
-        std::vector<Row> rows;
-        for (const StepResult& r : results) addRows(r, rows);
-        out = output == BatchOutput::Csv
-                  ? csvText(csvColumnsFor(results), rows)
-                  : tableText(columnsFor(results), rows) + fitsText(project, results);
-    }
-    return {allOk ? kExitOk : kExitFailure, std::move(out), {}};
+    return {allOk ? kExitOk : kExitFailure, batchText(output, project, results, runs), {}};
 }
 
 }  // namespace kinetra::cli

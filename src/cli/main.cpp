@@ -79,41 +79,48 @@ struct CommandLine {
     CommandLine& operator=(const CommandLine&) = delete;
 };
 
-CommandLine::CommandLine() {
-    formatter->label("SUBCOMMAND", "COMMAND");
-    formatter->column_width(32);
-    app.formatter(formatter);
-    app.require_subcommand(1);
-    app.footer(std::string("Run 'kinetra-cli COMMAND --help' for a command's options.\n") +
-               kExitStatusText);
-    structures = app.add_subcommand(
+// ---- each command's declaration and footer ------------------------------------------------
+
+CLI::App* addStructuresCommand(CLI::App& app, std::string& file) {
+    CLI::App* structures = app.add_subcommand(
         "structures", "Print every job of an output file (Gaussian or ORCA), numbered from 0");
     structures->add_option("FILE", file, "A Gaussian or ORCA output file")
         ->required()
         ->type_name("");
     structures->footer("Prints the jobs as the desktop program's structure viewer shows them.\n" +
                        std::string(kExitStatusText));
+    return structures;
+}
 
-    run = app.add_subcommand("run", "Compute one run and print its report, panels or JSON");
-    addRunOptions(*run, runOptions, true);
+CLI::App* addRunCommand(CLI::App& app, RunOptions& options) {
+    CLI::App* run =
+        app.add_subcommand("run", "Compute one run and print its report, panels or JSON");
+    addRunOptions(*run, options, true);
     run->footer(
         "Prints the run's report block (what File > Save writes for it), with --panels the two\n"
         "results panel blocks, or with --json every input, result and finding as one JSON\n"
         "object.\n" +
         std::string(kRunText) + kExitStatusText);
+    return run;
+}
 
-    plot = app.add_subcommand("plot", "Compute one run and draw its pictures as SVG or PNG");
-    addRunOptions(*plot, runOptions, false);
+CLI::App* addPlotCommand(CLI::App& app, RunOptions& options, PlotOptions& plotOptions) {
+    CLI::App* plot =
+        app.add_subcommand("plot", "Compute one run and draw its pictures as SVG or PNG");
+    addRunOptions(*plot, options, false);
     addPlotOptions(*plot, plotOptions);
     plot->footer(
         "Computes the run as `run` does, with the same options, draws it and prints nothing.\n"
         "The species are named by their files (by the shortest distinct ends of their paths\n"
         "when two share a name). The file is replaced only when the whole picture is written.\n" +
         std::string(kRunText) + kExitStatusText);
+    return plot;
+}
 
-    thermo = app.add_subcommand(
+CLI::App* addThermoCommand(CLI::App& app, ThermoOptionsLine& options) {
+    CLI::App* thermo = app.add_subcommand(
         "thermo", "Compute one job's thermochemistry at any temperature and pressure");
-    addThermoOptions(*thermo, thermoOptions);
+    addThermoOptions(*thermo, options);
     thermo->footer(
         "Rigid rotor and harmonic oscillator from the frequencies, mass, rotation and symmetry\n"
         "the job printed, as Gaussian computes them (constants CODATA 2018); the qh columns\n"
@@ -123,9 +130,13 @@ CommandLine::CommandLine() {
         "the energy is checked against the frequency job (formula, charge, multiplicity,\n"
         "geometry); findings go to standard error as `run` writes them.\n" +
         std::string(kExitStatusText));
+    return thermo;
+}
 
-    scan = app.add_subcommand("scan", "Compute k(T) over temperatures, with Arrhenius fits");
-    addScanOptions(*scan, scanOptions);
+CLI::App* addScanCommand(CLI::App& app, ScanOptions& options) {
+    CLI::App* scan =
+        app.add_subcommand("scan", "Compute k(T) over temperatures, with Arrhenius fits");
+    addScanOptions(*scan, options);
     scan->footer(
         "At each temperature the species' own thermochemistry (rigid rotor, harmonic or with\n"
         "--qrrho and --qh-enthalpy, CODATA 2018) gives the activation and reaction energies,\n"
@@ -137,9 +148,12 @@ CommandLine::CommandLine() {
         "go to standard error as `run` writes them; a model that cannot be applied leaves\n"
         "kappa and k empty.\n" +
         std::string(kExitStatusText));
+    return scan;
+}
 
-    batch = app.add_subcommand("batch", "Run every step of a project file, on all cores");
-    addBatchOptions(*batch, batchOptions);
+CLI::App* addBatchCommand(CLI::App& app, BatchOptionsLine& options) {
+    CLI::App* batch = app.add_subcommand("batch", "Run every step of a project file, on all cores");
+    addBatchOptions(*batch, options);
     batch->footer(
         "Steps without temperatures are run as `run` runs them, at the species' temperature;\n"
         "steps with temperatures are rate scans. Each output file is read once. Prints a table,\n"
@@ -148,7 +162,22 @@ CommandLine::CommandLine() {
         "failed steps go to standard error; exit 1 when a step failed, the other steps still\n"
         "printed. A project with mistakes is listed as FILE:LINE:COLUMN and nothing is run.\n" +
         std::string(kExitStatusText));
+    return batch;
+}
 
+CommandLine::CommandLine() {
+    formatter->label("SUBCOMMAND", "COMMAND");
+    formatter->column_width(32);
+    app.formatter(formatter);
+    app.require_subcommand(1);
+    app.footer(std::string("Run 'kinetra-cli COMMAND --help' for a command's options.\n") +
+               kExitStatusText);
+    structures = addStructuresCommand(app, file);
+    run = addRunCommand(app, runOptions);
+    plot = addPlotCommand(app, runOptions, plotOptions);
+    thermo = addThermoCommand(app, thermoOptions);
+    scan = addScanCommand(app, scanOptions);
+    batch = addBatchCommand(app, batchOptions);
     help = app.add_subcommand("help", "Print this help")->group("")->allow_extras();
     for (CLI::App* command : {structures, run, plot, thermo, scan, batch})
         command->group("Commands");
