@@ -200,6 +200,36 @@ TEST(CliThermo, badTemperatureListsAreUsageErrors) {
     }
 }
 
+// The option checks run before any file is read: with a missing file as well, a bad option is
+// still a bad command line (exit 2, its own message), not a failed read (exit 1).
+TEST(CliThermoScan, aBadOptionIsReportedBeforeAMissingFile) {
+    const std::string missing = dataFile("no_such_output.out");
+    const std::vector<std::string> scanMissing = {"scan", "--react1", missing, "--ts",
+                                                  dataFile("s1_ts1_freq.out")};
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* inError;
+    } cases[] = {
+        {"thermo, reversed range",
+         {"thermo", missing, "--temperatures", "300:200:10"},
+         "--temperatures"},
+        {"scan, temperature 0", with(scanMissing, {"--temperatures", "0"}), "--temperatures"},
+        {"scan, --diffusion without a viscosity", with(scanMissing, {"--diffusion"}),
+         "--diffusion needs --solvent or --viscosity"},
+        {"scan, unknown solvent", with(scanMissing, {"--viscosity", "0.001", "--solvent", "Mud"}),
+         "--solvent: 'Mud'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = runCli(c.args);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find(c.inError), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find("cannot open"), std::string::npos) << result.err;
+    }
+}
+
 TEST(CliThermo, orcaJobAsProgramGivesOrcasGibbsFreeEnthalpy) {
     const std::string file = dataFile("orca/orca4.1_dvb_gibbs_free_enthalpy.out");
     // ORCA printed "Final Gibbs free enthalpy         ...   -381.90678131 Eh".
