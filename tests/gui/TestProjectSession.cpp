@@ -128,7 +128,7 @@ void TestProjectSession::savedWindowOpensAsItWas() {
     saved.reaction_distance->setText(QStringLiteral("3.75"));
     saved.saveProjectChooser = [path](QWidget*) { return path; };
     trigger(saved, QStringLiteral("Save project..."));
-    QCOMPARE(saved.messageLine->notices().size(), 0u);
+    QCOMPARE(messageLine(saved)->notices().size(), 0u);
 
     // The file is a project in its own right, as the format describes it.
     const Project project = readProject(path.toStdString());
@@ -144,7 +144,7 @@ void TestProjectSession::savedWindowOpensAsItWas() {
     Kinetra opened;
     opened.openProjectChooser = [path](QWidget*) { return path; };
     trigger(opened, QStringLiteral("Open project..."));
-    QCOMPARE(opened.messageLine->notices().size(), 0u);
+    QCOMPARE(messageLine(opened)->notices().size(), 0u);
     QStringList expected = state(saved);
     // Numbers come back in the program's number text.
     expected.replaceInStrings(QRegularExpression(QStringLiteral("^4$")), QStringLiteral("4.0"));

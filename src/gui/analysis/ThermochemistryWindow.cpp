@@ -331,8 +331,11 @@ void ThermochemistryWindow::connectControls() {
             cutoffEdit->setEnabled(lowModesSet());
             guarded([this] { recompute(); });
         });
-    connect(speciesChooser, &QComboBox::currentIndexChanged, this,
-            [this] { guarded([this] { takeSpecies(); }); });
+    connect(speciesChooser, &QComboBox::currentIndexChanged, this, [this] {
+        // The user's choice, kept while a row is replaced through a moment without a job.
+        if (const auto role = currentRole()) chosenRole_ = role;
+        guarded([this] { takeSpecies(); });
+    });
     connect(jobValuesButton, &QPushButton::clicked, this, [this] {
         guarded([this] {
             setJobValues(false);
@@ -458,6 +461,7 @@ std::optional<Role> ThermochemistryWindow::currentRole() const {
 
 void ThermochemistryWindow::refreshSpecies() {
     const std::optional<Role> shown = currentRole();
+    const std::optional<Role> wanted = chosenRole_ ? chosenRole_ : shown;
     const EstructuraPtr shownJob = shown ? rows_[roleIndex(*shown)]->structure : nullptr;
     const auto shownPoint = shown ? singlePoints_[roleIndex(*shown)] : std::nullopt;
     rows_ = model_.inputs().species;
@@ -487,7 +491,7 @@ void ThermochemistryWindow::refreshSpecies() {
                 static_cast<int>(roleIndex(role)));
             speciesChooser->setItemData(speciesChooser->count() - 1, qText(species->file),
                                         Qt::ToolTipRole);
-            if (shown == role) speciesChooser->setCurrentIndex(speciesChooser->count() - 1);
+            if (wanted == role) speciesChooser->setCurrentIndex(speciesChooser->count() - 1);
         }
         if (speciesChooser->count() > 0 && speciesChooser->currentIndex() < 0)
             speciesChooser->setCurrentIndex(0);

@@ -97,6 +97,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    std::optional<Role> chosenRole_;  // the row the user chose last, if any
     QWidget* buildControls();
     void makeControls(QWidget* box);
     void layOutControls(QWidget* box);
