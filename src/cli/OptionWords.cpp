@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace kinetra::cli {
 
@@ -24,7 +25,7 @@ CLI::Validator positiveNumber() {
 
 CLI::Validator oneOfNames(std::vector<std::string> names) {
     return CLI::Validator(
-        [names](std::string& text) -> std::string {
+        [names = std::move(names)](std::string& text) -> std::string {
             if (std::find(names.begin(), names.end(), text) != names.end()) return {};
             return "'" + text + "' is not one of " + choiceText(names);
         },
