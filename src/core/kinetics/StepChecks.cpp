@@ -281,8 +281,10 @@ void partialEnergies(const StepJobs& jobs, std::vector<Finding>& out) {
     if (with.empty() || without.empty()) return;
     out.push_back(stepFinding(Severity::Error, "partial-energies", std::nullopt, {},
                               "only some species take their electronic energy from another job (" +
-                                  joined(with) + " do; " + joined(without) +
-                                  " do not): energies of two levels do not cancel in the "
+                                  joined(with) + (with.size() == 1 ? " does; " : " do; ") +
+                                  joined(without) +
+                                  (without.size() == 1 ? " does not" : " do not") +
+                                  "): energies of two levels do not cancel in the "
                                   "differences. Give every species of the step an energy job, "
                                   "or none."));
 }

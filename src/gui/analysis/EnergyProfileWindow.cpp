@@ -18,6 +18,7 @@
 
 #include "text/NumberText.h"
 #include "widgets/Guarded.h"
+#include "widgets/ScreenFit.h"
 #include "widgets/Theme.h"
 
 namespace kinetra {
@@ -97,7 +98,7 @@ EnergyProfileWindow::EnergyProfileWindow(QWidget* master, RunHistory& history)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Energy profile"));
     setMinimumSize(640, 480);
-    resize(960, 680);
+    resizeWithinScreen(this, {960, 680});
     chooseExportFile = [](QWidget* parent, const QString& name, QString* filter) {
         return QFileDialog::getSaveFileName(
             parent, QStringLiteral("Export picture"), name,

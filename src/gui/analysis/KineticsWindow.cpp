@@ -30,6 +30,7 @@
 #include "text/TemperatureList.h"
 #include "widgets/Guarded.h"
 #include "widgets/MessageLine.h"
+#include "widgets/ScreenFit.h"
 #include "widgets/Theme.h"
 
 namespace kinetra {
@@ -168,7 +169,7 @@ KineticsWindow::KineticsWindow(QWidget* master, const MainWindowModel& model)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Kinetics over temperature"));
     setMinimumSize(880, 620);
-    resize(1100, 820);
+    resizeWithinScreen(this, {1100, 820});
     chooseExportFile = [](QWidget* parent, const QString& name, const QString& filters,
                           QString* filter) {
         return QFileDialog::getSaveFileName(parent, QStringLiteral("Export"), name, filters,
@@ -469,13 +470,18 @@ void KineticsWindow::recompute() {
         findings.insert(findings.end(), scan.findings.begin(), scan.findings.end());
     }
     nameFindingFiles(findings, jobs);
+    const bool bimolecular = request[Role::React1] && request[Role::React2];
     if (hasErrors(findings)) {
+        // With no earlier result the table still shows its headers, in this step's unit.
+        if (picture_.scan.points.empty()) {
+            picture_.rateUnit = rateUnitText(bimolecular ? 2 : 1);
+            fillTable();
+        }
         keepLastResult(findings);
         return;
     }
     scan.findings = std::move(findings);
     picture_.scan = std::move(scan);
-    const bool bimolecular = request[Role::React1] && request[Role::React2];
     picture_.rateUnit = rateUnitText(bimolecular ? 2 : 1);
     picture_.tunnelling = tunnelling->currentText();
     picture_.title = qText(model_.inputs().title);

@@ -33,6 +33,7 @@
 #include "kinetics/StepChecks.h"
 #include "text/BoxNumber.h"
 #include "widgets/Guarded.h"
+#include "widgets/ScreenFit.h"
 
 namespace kinetra {
 namespace {
@@ -182,7 +183,7 @@ ThermochemistryWindow::ThermochemistryWindow(QWidget* master, const MainWindowMo
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Species thermochemistry"));
     setMinimumSize(900, 520);
-    resize(1440, 660);
+    resizeWithinScreen(this, {1440, 660});
     chooseExportFile = [](QWidget* parent, const QString& name) {
         return QFileDialog::getSaveFileName(parent, QStringLiteral("Export table"), name,
                                             QStringLiteral("CSV files (*.csv);;All files (*)"));
