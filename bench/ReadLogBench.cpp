@@ -35,8 +35,8 @@
 #include <malloc.h>
 #endif
 
-#include "read_log_gaussian/read_log_gaussian.h"
 #include "read/ReadJobs.h"
+#include "read_log_gaussian/read_log_gaussian.h"
 
 namespace kinetra {
 namespace {

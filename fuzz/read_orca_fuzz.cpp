@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "read_log_gaussian/read_log_gaussian.h"
 #include "job/OrcaPrinted.h"
+#include "read_log_gaussian/read_log_gaussian.h"
 #include "read_orca/ReadOrca.h"
 
 namespace kinetra {

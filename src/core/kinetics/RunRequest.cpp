@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "kinetics/Diagnostics.h"
-#include "read_log_gaussian/read_log_gaussian.h"
 #include "read/ReadJobs.h"
+#include "read_log_gaussian/read_log_gaussian.h"
 
 namespace kinetra {
 namespace {
