@@ -13,23 +13,27 @@
 
 namespace kinetra {
 
-/// The message says what went wrong ("division by zero"); the operation and its operands say
-/// where, so that a finding can name the input behind it.
+/// Where a numeric fault happened: the operation, each "{}" an operand in order ("{} / {}",
+/// "exp({})", "log({})", "sqrt({})", "cos({})", "cosh({})", "pow({}, {})"), and the operands.
+struct FaultSite {
+    std::string operation;
+    std::vector<double> operands;
+};
+
+/// The message says what went wrong ("division by zero"); the site says where, so that a
+/// finding can name the input behind it.
 class NumericFault : public KinetraError {
 public:
-    explicit NumericFault(const std::string& message, std::string operation = {},
-                          std::vector<double> operands = {})
-        : KinetraError(message), operation_(std::move(operation)), operands_(std::move(operands)) {}
-    /// "{} / {}", "exp({})", "log({})", "sqrt({})", "cos({})", "cosh({})", "pow({}, {})", each
-    /// {} an operand in order; empty when unknown.
-    const std::string& operation() const { return operation_; }
-    const std::vector<double>& operands() const { return operands_; }
-    /// The operation with its operands written in: "-4.2 / 0", "exp(812.5)".
+    explicit NumericFault(const std::string& message, FaultSite site = {})
+        : KinetraError(message), site_(std::move(site)) {}
+    /// Empty when unknown.
+    const std::string& operation() const { return site_.operation; }
+    const std::vector<double>& operands() const { return site_.operands; }
+    /// The operation with its operands written in: "-4.25 / 0.0", "exp(800.0)".
     std::string operationText() const;
 
 private:
-    std::string operation_;
-    std::vector<double> operands_;
+    FaultSite site_;
 };
 class DivisionByZero : public NumericFault {
 public:
