@@ -6,11 +6,13 @@
 #include <cstddef>
 #include <limits>
 
+#include "numeric/SymmetricEigen.h"
+
 namespace kinetra {
 namespace {
 
 using Vector3 = std::array<double, 3>;
-using Matrix4 = std::array<std::array<double, 4>, 4>;
+using Matrix4 = SquareMatrix<4>;
 
 Vector3 centroid(const std::vector<Atom>& atoms) {
     Vector3 c{0, 0, 0};
@@ -27,45 +29,10 @@ Vector3 from(const Atom& atom, const Vector3& origin) {
     return {atom.x - origin[0], atom.y - origin[1], atom.z - origin[2]};
 }
 
-// The eigenvector of the largest eigenvalue of a symmetric 4x4 matrix, by cyclic Jacobi
-// rotations (Golub & Van Loan, Matrix Computations, 4th ed., section 8.5), which keep the
-// vectors orthonormal however close the eigenvalues are.
+// The eigenvector of the largest eigenvalue of a symmetric 4x4 matrix.
 std::array<double, 4> largestEigenvector(Matrix4 a) {
     Matrix4 v{};
-    for (int i = 0; i < 4; ++i) v[i][i] = 1.0;
-    for (int sweep = 0; sweep < 50; ++sweep) {
-        double off = 0.0, diagonal = 0.0;
-        for (int p = 0; p < 4; ++p) {
-            diagonal += a[p][p] * a[p][p];
-            for (int q = p + 1; q < 4; ++q) off += a[p][q] * a[p][q];
-        }
-        if (!(off > 1e-32 * diagonal)) break;  // also ends on NaN
-        for (int p = 0; p < 3; ++p) {
-            for (int q = p + 1; q < 4; ++q) {
-                if (a[p][q] == 0.0) continue;
-                const double theta = (a[q][q] - a[p][p]) / (2.0 * a[p][q]);
-                const double t = (theta >= 0.0 ? 1.0 : -1.0) /
-                                 (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
-                const double c = 1.0 / std::sqrt(t * t + 1.0);
-                const double s = t * c;
-                for (int k = 0; k < 4; ++k) {  // columns p and q
-                    const double akp = a[k][p], akq = a[k][q];
-                    a[k][p] = c * akp - s * akq;
-                    a[k][q] = s * akp + c * akq;
-                }
-                for (int k = 0; k < 4; ++k) {  // rows p and q
-                    const double apk = a[p][k], aqk = a[q][k];
-                    a[p][k] = c * apk - s * aqk;
-                    a[q][k] = s * apk + c * aqk;
-                }
-                for (int k = 0; k < 4; ++k) {  // the eigenvectors, as columns
-                    const double vkp = v[k][p], vkq = v[k][q];
-                    v[k][p] = c * vkp - s * vkq;
-                    v[k][q] = s * vkp + c * vkq;
-                }
-            }
-        }
-    }
+    diagonaliseSymmetric<4>(a, &v, 1e-32);
     int best = 0;
     for (int i = 1; i < 4; ++i)
         if (a[i][i] > a[best][best]) best = i;

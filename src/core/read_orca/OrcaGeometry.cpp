@@ -6,43 +6,19 @@
 #include <limits>
 
 #include "numeric/Codata2018.h"
+#include "numeric/SymmetricEigen.h"
 
 namespace kinetra {
 namespace {
 
-using Matrix3 = std::array<std::array<double, 3>, 3>;
+using Matrix3 = SquareMatrix<3>;
 
 // Bohr radius, CODATA 2018 (E. Tiesinga et al., Rev. Mod. Phys. 2021, 93, 025010), in m.
 constexpr double kBohrRadiusM = 0.529177210903e-10;
 
-// Eigenvalues of a symmetric 3x3 matrix by cyclic Jacobi rotations (Golub & Van Loan, Matrix
-// Computations, 4th ed., section 8.5): each rotation zeroes one off-diagonal pair.
+// Eigenvalues of a symmetric 3x3 matrix, smallest first.
 std::array<double, 3> symmetricEigenvalues(Matrix3 a) {
-    for (int sweep = 0; sweep < 50; ++sweep) {
-        const double off = a[0][1] * a[0][1] + a[0][2] * a[0][2] + a[1][2] * a[1][2];
-        const double scale = a[0][0] * a[0][0] + a[1][1] * a[1][1] + a[2][2] * a[2][2];
-        if (!(off > 1e-30 * scale)) break;  // also ends on NaN
-        for (int p = 0; p < 2; ++p) {
-            for (int q = p + 1; q < 3; ++q) {
-                if (a[p][q] == 0.0) continue;
-                const double theta = (a[q][q] - a[p][p]) / (2.0 * a[p][q]);
-                const double t = (theta >= 0.0 ? 1.0 : -1.0) /
-                                 (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
-                const double c = 1.0 / std::sqrt(t * t + 1.0);
-                const double s = t * c;
-                for (int k = 0; k < 3; ++k) {  // columns p and q
-                    const double akp = a[k][p], akq = a[k][q];
-                    a[k][p] = c * akp - s * akq;
-                    a[k][q] = s * akp + c * akq;
-                }
-                for (int k = 0; k < 3; ++k) {  // rows p and q
-                    const double apk = a[p][k], aqk = a[q][k];
-                    a[p][k] = c * apk - s * aqk;
-                    a[q][k] = s * apk + c * aqk;
-                }
-            }
-        }
-    }
+    diagonaliseSymmetric<3>(a, nullptr, 1e-30);
     std::array<double, 3> values{a[0][0], a[1][1], a[2][2]};
     std::sort(values.begin(), values.end());
     return values;
