@@ -22,6 +22,7 @@
 #include <QStyleOptionComboBox>
 #include <QTextDocument>
 
+#include "kinetics/Viscosity.h"
 #include "main/Kinetra.h"
 #include "widgets/CharsWidth.h"
 #include "widgets/Guarded.h"
@@ -182,8 +183,10 @@ QComboBox* solventBox(QWidget* parent) {
     // Typed text is the solvent as it stands: not completed, not added to the list.
     box->setCompleter(nullptr);
     box->setInsertPolicy(QComboBox::NoInsert);
-    box->addItems({QString(), QStringLiteral("Benzene"), QStringLiteral("Gas phase (Air)"),
-                   QStringLiteral("Pentyl ethanoate"), QStringLiteral("Water")});
+    // An empty first entry, then the run's solvent table in its order.
+    box->addItem(QString());
+    for (const std::string_view name : kSolventNames)
+        box->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
     box->setFixedWidth(comboWidth(box, 14));
     box->setEnabled(false);
     return box;
