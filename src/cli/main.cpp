@@ -16,6 +16,7 @@
 #include "BatchCommand.h"
 #include "Commands.h"
 #include "ScanCommand.h"
+#include "Suggestion.h"
 #include "ThermoCommand.h"
 
 namespace kinetra::cli {
@@ -51,6 +52,12 @@ public:
     std::string make_option_opts(const CLI::Option* opt) const override {
         if (opt->get_expected_max() == 0 || opt->get_type_name().empty()) return {};
         return " " + opt->get_type_name();
+    }
+    std::string make_footer(const CLI::App* app) const override {
+        // CLI11 ends the footer with a blank line; the version takes its place.
+        std::string footer = Formatter::make_footer(app);
+        if (footer.ends_with("\n\n")) footer.pop_back();
+        return footer + "\nkinetra-cli " KINETRA_VERSION "\n";
     }
 };
 
@@ -170,6 +177,7 @@ CommandLine::CommandLine() {
     formatter->column_width(32);
     app.formatter(formatter);
     app.require_subcommand(1);
+    app.set_version_flag("--version", "kinetra-cli " KINETRA_VERSION, "Print the version");
     app.footer(std::string("Run 'kinetra-cli COMMAND --help' for a command's options.\n") +
                kExitStatusText);
     structures = addStructuresCommand(app, file);
@@ -183,9 +191,18 @@ CommandLine::CommandLine() {
         command->group("Commands");
 }
 
+// The long names of a command's options, "--react1", as they are declared.
+std::vector<std::string> longOptionNames(const CLI::App& command) {
+    std::vector<std::string> names;
+    for (const CLI::Option* option : command.get_options())
+        for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
+    return names;
+}
+
 // CLI11 2.1 gives a value option the next argument even when it reads as an option
-// ("--title --cage" takes "--cage" as the title), and words a repeated option "At Most 1
-// required"; both are refused here, before parsing, with a plainer message.
+// ("--title --cage" takes "--cage" as the title), words a repeated option "At Most 1
+// required" and an unknown one "not expected"; all are refused here, before parsing, with a
+// plainer message.
 void checkValues(const CLI::App& command, const std::vector<std::string>& args) {
     std::set<std::string> seen;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -194,7 +211,10 @@ void checkValues(const CLI::App& command, const std::vector<std::string>& args) 
         if (arg.rfind("--", 0) != 0) continue;
         const std::string name = arg.substr(0, arg.find('='));
         const CLI::Option* option = command.get_option_no_throw(name);
-        if (option == nullptr || option->get_expected_max() == 0) continue;  // unknown, or a flag
+        if (option == nullptr)
+            throw UsageError{"unknown option '" + name + "'" +
+                             suggestionText(name, longOptionNames(command))};
+        if (option->get_expected_max() == 0) continue;  // a flag
         if (!seen.insert(name).second) throw UsageError{name + " is given more than once"};
         if (name.size() != arg.size()) continue;  // --title=VALUE
         if (i + 1 < args.size() && args[i + 1].rfind("--", 0) == 0) {
@@ -226,6 +246,9 @@ const CLI::App* chosenCommand(const CLI::App& app) {
     return chosen.empty() ? nullptr : chosen.front();
 }
 
+const std::vector<std::string> kCommandNames = {"structures", "run",  "plot",
+                                                "thermo",     "scan", "batch"};
+
 std::string parseErrorMessage(const CLI::ParseError& e, const CLI::App& app,
                               const std::vector<std::string>& args) {
     if (chosenCommand(app) != nullptr || dynamic_cast<const CLI::RequiredError*>(&e) == nullptr)
@@ -233,9 +256,11 @@ std::string parseErrorMessage(const CLI::ParseError& e, const CLI::App& app,
     if (args.empty()) return "a command is required: structures, run, plot, thermo, scan or batch";
     if (args.front().rfind('-', 0) == 0)
         return "unknown option '" + args.front() +
-               "'; the command comes first: structures, run, plot, thermo, scan or batch";
+               "'; the command comes first: structures, run, plot, thermo, scan or batch" +
+               suggestionText(args.front(), longOptionNames(app));
     return "unknown command '" + args.front() +
-           "' (the commands are structures, run, plot, thermo, scan and batch)";
+           "' (the commands are structures, run, plot, thermo, scan and batch)" +
+           suggestionText(args.front(), kCommandNames);
 }
 
 CommandResult dispatch(const CommandLine& line) {
@@ -281,9 +306,24 @@ const CLI::App* namedCommand(const CommandLine& line, const std::vector<std::str
     return nullptr;
 }
 
-int runCommandLine(const std::vector<std::string>& args) {
+// `scan --tunneling` is `--tunnelling` as the window spells it, kept out of the help.
+std::vector<std::string> withCommonSpellings(const CommandLine& line,
+                                             std::vector<std::string> args) {
+    if (namedCommand(line, args) != line.scan) return args;
+    const std::string american = "--tunneling";
+    for (std::string& arg : args) {
+        if (arg == "--") break;
+        if (arg.rfind(american, 0) == 0 &&
+            (arg.size() == american.size() || arg[american.size()] == '='))
+            arg.replace(0, american.size(), "--tunnelling");
+    }
+    return args;
+}
+
+int runCommandLine(const std::vector<std::string>& givenArgs) {
     CommandLine line;
     CommandResult result;
+    const std::vector<std::string> args = withCommonSpellings(line, givenArgs);
     try {
         if (const CLI::App* command = namedCommand(line, args)) {
             try {
@@ -297,6 +337,8 @@ int runCommandLine(const std::vector<std::string>& args) {
         result = dispatch(line);
     } catch (const CLI::CallForHelp&) {
         result = {kExitOk, line.app.help(), {}};
+    } catch (const CLI::CallForVersion& e) {
+        result = {kExitOk, std::string(e.what()) + "\n", {}};
     } catch (const CLI::ParseError& e) {
         return usageFailure(line, chosenCommand(line.app), parseErrorMessage(e, line.app, args));
     } catch (const UsageError& e) {

@@ -166,6 +166,67 @@ TEST(CliUsage, helpOfEachCommandGoesToStandardOutput) {
     EXPECT_EQ(runCli({"plot", "--help"}).out.find("--panels"), std::string::npos);
 }
 
+// The version is the project's, from CMake's project(VERSION), as X.Y.Z (a missing patch
+// number is 0); --version prints it alone, and every help names it.
+TEST(CliUsage, versionIsTheProjectsAndEveryHelpNamesIt) {
+    std::string expected = KINETRA_PROJECT_VERSION;
+    if (std::count(expected.begin(), expected.end(), '.') == 1) expected += ".0";
+    const std::string line = "kinetra-cli " + expected + "\n";
+    const auto version = runCli({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.err, "");
+    EXPECT_EQ(version.out, line);
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
+                                                 {"help"},
+                                                 {"structures", "--help"},
+                                                 {"run", "--help"},
+                                                 {"plot", "--help"},
+                                                 {"thermo", "--help"},
+                                                 {"scan", "--help"},
+                                                 {"batch", "--help"}}) {
+        SCOPED_TRACE(args.front());
+        const auto help = runCli(args);
+        EXPECT_EQ(help.status, 0);
+        EXPECT_NE(help.out.find(line), std::string::npos) << help.out;
+    }
+}
+
+// A misspelt command or option is named with the closest word, within two edits or begun by
+// it, and the exit status stays that of a bad command line.
+TEST(CliUsage, aMisspeltWordIsAnsweredWithTheClosestOne) {
+    const struct {
+        std::vector<std::string> args;
+        const char* suggestion;  // null: no suggestion
+    } cases[] = {
+        {{"rnu"}, "did you mean 'run'?"},
+        {{"strucutres", "a.log"}, "did you mean 'structures'?"},
+        {{"therm"}, "did you mean 'thermo'?"},
+        {{"batc", "p.kinetra"}, "did you mean 'batch'?"},
+        {{"frobnicate"}, nullptr},
+        {{"s"}, nullptr},  // begins both structures and scan
+        {{"--verison"}, "did you mean '--version'?"},
+        {{"run", "--reac1", "a.log"}, "did you mean '--react1'?"},
+        {{"run", "--tss=a.log"}, "did you mean '--ts'?"},
+        {{"plot", "--outt", "a.svg"}, "did you mean '--out'?"},
+        {{"scan", "--tunelling", "none"}, "did you mean '--tunnelling'?"},
+        {{"scan", "--temperature", "300"}, "did you mean '--temperatures'?"},
+        {{"run", "--zzzzzz"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front() + " " + c.args.back());
+        const auto result = runCli(c.args);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err.rfind("error: ", 0), 0u) << result.err;
+        if (c.suggestion != nullptr)
+            EXPECT_NE(result.err.find(c.suggestion), std::string::npos) << result.err;
+        else
+            EXPECT_EQ(result.err.find("did you mean"), std::string::npos) << result.err;
+    }
+    // The window's spelling is accepted, not offered in the help.
+    EXPECT_EQ(runCli({"scan", "--help"}).out.find("--tunneling"), std::string::npos);
+}
+
 // A solvent outside the viscosity table used to give k = nan ("water" for "Water"); now it is a
 // bad command line that lists the names, and so is diffusion without a solvent.
 TEST(CliUsage, aSolventOutsideTheTableIsRefusedWithTheNames) {

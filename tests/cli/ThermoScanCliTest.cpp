@@ -345,14 +345,21 @@ TEST(CliScan, tunnellingModelsGiveTheirKappa) {
         return 1.0 + std::pow(h * c * nuPerCm / (kB * t), 2) / 24.0;
     };
     const auto none = [](double) { return 1.0; };
+    // --tunneling is the window's spelling of the same option.
     const struct {
+        const char* option;
         const char* model;
         std::function<double(double)> kappa;
-    } cases[] = {{"none", none}, {"wigner", wigner}};
+    } cases[] = {{"--tunnelling", "none", none},
+                 {"--tunnelling", "wigner", wigner},
+                 {"--tunneling", "wigner", wigner},
+                 {"--tunneling=none", nullptr, none}};
     for (const auto& m : cases) {
-        SCOPED_TRACE(m.model);
-        const Json j = jsonOf(runCli(
-            with(s1Scan(), {"--temperatures", "298.15,500", "--tunnelling", m.model, "--json"})));
+        SCOPED_TRACE(std::string(m.option) + " " + (m.model ? m.model : ""));
+        std::vector<std::string> model = {m.option};
+        if (m.model != nullptr) model.emplace_back(m.model);
+        const Json j =
+            jsonOf(runCli(with(with(s1Scan(), {"--temperatures", "298.15,500", "--json"}), model)));
         ASSERT_EQ(j["points"].size(), 2u);
         for (const Json& p : j["points"]) {
             const double t = p["T"].get<double>();
