@@ -142,6 +142,32 @@ std::string padded(const std::string& text, std::size_t width, bool left) {
     return left ? text + fill : fill + text;
 }
 
+// The units of the columns shown, wrapped as the help is.
+std::string unitsText(const std::vector<std::string>& columns) {
+    const auto has = [&](const char* name) {
+        return std::find(columns.begin(), columns.end(), name) != columns.end();
+    };
+    std::string text = "Energies in kcal/mol";
+    if (has("dS_act")) text += ", dS_act in cal/(mol K)";
+    if (has("T")) text += ", T in K";
+    text += has("k_tst") ? "; k and k_tst" : "; k";
+    text += " in s^-1 (one reactant) or M^-1 s^-1 (two).";
+    constexpr std::size_t kWidth = 80;
+    std::string out;
+    std::size_t lineStart = 0;
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+        if (out.size() > lineStart && out.size() - lineStart + 1 + word.size() > kWidth) {
+            out += "\n";
+            lineStart = out.size();
+        } else if (out.size() > lineStart) {
+            out += " ";
+        }
+        out += word;
+    }
+    return out + "\n";
+}
+
 std::string tableText(const std::vector<std::string>& columns, const std::vector<Row>& rows) {
     std::vector<std::vector<std::string>> cells;
     std::vector<std::string> header{"step"};
@@ -168,9 +194,7 @@ std::string tableText(const std::vector<std::string>& columns, const std::vector
         line.erase(line.find_last_not_of(' ') + 1);
         out += line + "\n";
     }
-    return out +
-           "\nEnergies in kcal/mol, dS_act in cal/(mol K), T in K; k and k_tst in s^-1 (one\n"
-           "reactant) or M^-1 s^-1 (two).\n";
+    return out + "\n" + unitsText(columns);
 }
 
 // Each scanned step's fits under the table, in `scan`'s words: a project's steps may differ in

@@ -552,6 +552,39 @@ TEST(CliBatch, theTableListsEachScannedStepsFits) {
     EXPECT_EQ(below, expected);
 }
 
+// The footer under the table gives the units of the columns shown, and names no other: a table
+// of classic runs used to explain dS_act, T and k_tst, which it lacks.
+TEST(CliBatch, theTablesFooterNamesOnlyItsColumns) {
+    const TempFolder folder;
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* footer;
+    } cases[] = {
+        {"classic runs",
+         {"batch", folder.write("classic.toml", classicProject())},
+         "Energies in kcal/mol; k in s^-1 (one reactant) or M^-1 s^-1 (two).\n"},
+        {"scans",
+         {"batch", kRealSteps, "--steps", "CH4+NH2"},
+         "Energies in kcal/mol, dS_act in cal/(mol K), T in K; k and k_tst in s^-1 (one\n"
+         "reactant) or M^-1 s^-1 (two).\n"},
+        {"runs and scans",
+         {"batch", folder.write("mixed.toml", mixedProject())},
+         "Energies in kcal/mol, dS_act in cal/(mol K), T in K; k and k_tst in s^-1 (one\n"
+         "reactant) or M^-1 s^-1 (two).\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = runCli(c.args);
+        const auto footer = result.out.find("\nEnergies in ");
+        ASSERT_NE(footer, std::string::npos) << result.out;
+        // The footer ends at the blank line before the fits, or at the end.
+        const std::string below = result.out.substr(footer + 1);
+        const auto end = below.find("\n\n");
+        EXPECT_EQ(below.substr(0, end == std::string::npos ? below.size() : end + 1), c.footer);
+    }
+}
+
 TEST(CliBatch, aProjectsMistakesAreListedAndNothingRuns) {
     const TempFolder folder;
     const std::string project = folder.write("p.toml",
