@@ -59,6 +59,18 @@ check_tree() {
     [[ -x "$f" ]] || fail "$label: ${f#"$prefix"/} is not executable"
   done
 
+  # Every relative link and picture of the installed README and pages leads to an installed file.
+  local doc=$share/doc/kinetra page target
+  [[ -n "$(find "$doc/docs" -name '*.md' 2>/dev/null)" ]] || fail "$label: no pages in doc/kinetra/docs"
+  while IFS= read -r page; do
+    while IFS= read -r target; do
+      target=${target%%#*}
+      [[ -z "$target" || "$target" =~ ^[a-z]+: ]] && continue
+      [[ -f "$(dirname "$page")/$target" ]] ||
+        fail "$label: ${page#"$prefix"/} links to $target, which is not installed"
+    done < <(grep -oE '\]\([^) ]+\)|src="[^"]+"' "$page" | sed -E 's/^\]\(//; s/\)$//; s/^src="//; s/"$//')
+  done < <(find "$doc" -name '*.md')
+
   if ((gui)); then
     # The entry must start a program and show an icon that the same install provides.
     local desktop=$share/applications/$id.desktop
