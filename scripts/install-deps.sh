@@ -10,7 +10,7 @@ packages=(
   libtomlplusplus-dev
   qt6-base-dev qt6-svg-dev libgl-dev
   fonts-crosextra-carlito fontconfig
-  xvfb xauth libx11-dev
+  xvfb xauth libx11-dev poppler-utils
   dpkg-dev file desktop-file-utils appstream
   python3
   clang-format clang-tidy

@@ -35,7 +35,7 @@ QSizeF arrheniusExportSize();
 
 QImage renderArrheniusImage(const ArrheniusPicture& picture, double dpi = 300.0);
 
-/// PNG (300 dpi) or SVG by the path's suffix, through the program's atomic writer; false with
+/// PNG (300 dpi), SVG or PDF by the path's suffix, through the program's atomic writer; false with
 /// `error` set on any failure, the earlier file left as it was.
 bool exportArrhenius(const QString& path, const ArrheniusPicture& picture, QString* error);
 

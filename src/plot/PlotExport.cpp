@@ -2,7 +2,10 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QSvgGenerator>
 #include <cmath>
 #include <string_view>
@@ -36,6 +39,12 @@ bool encodePicture(const QString& suffix, const PicturePainter& paint, QSizeF si
     if (suffix == QStringLiteral("svg")) {
         *bytes = renderSvg(paint, size, title, description);
         return true;
+    }
+    if (suffix == QStringLiteral("pdf")) {
+        *bytes = renderPdf(paint, size, title);
+        if (bytes->startsWith("%PDF")) return true;
+        setError(error, QStringLiteral("the PDF document could not be made"));
+        return false;
     }
     const QImage image = renderImage(paint, size);
     QBuffer buffer(bytes);
@@ -116,11 +125,30 @@ QByteArray renderSvg(const PicturePainter& paint, QSizeF size, const QString& ti
     return bytes;
 }
 
+QByteArray renderPdf(const PicturePainter& paint, QSizeF size, const QString& title) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        // One page the picture's size: a logical pixel is 1/96 inch, a PDF point 1/72.
+        QPdfWriter writer(&buffer);
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("Kinetra"));
+        writer.setResolution(static_cast<int>(kLogicalDpi));
+        writer.setPageLayout(QPageLayout(QPageSize(size * (72.0 / kLogicalDpi), QPageSize::Point),
+                                         QPageLayout::Portrait, QMarginsF()));
+        QPainter painter(&writer);
+        paint(painter, QRectF(QPointF(0.0, 0.0), size));
+    }
+    return bytes;
+}
+
 bool exportPicture(const QString& path, const PicturePainter& paint, QSizeF size,
                    const QString& title, const QString& description, QString* error) {
     const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix != QStringLiteral("png") && suffix != QStringLiteral("svg")) {
-        setError(error, path + QStringLiteral(": unknown picture type (use .png or .svg)"));
+    if (suffix != QStringLiteral("png") && suffix != QStringLiteral("svg") &&
+        suffix != QStringLiteral("pdf")) {
+        setError(error, path + QStringLiteral(": unknown picture type (use .png, .svg or .pdf)"));
         return false;
     }
     QByteArray bytes;

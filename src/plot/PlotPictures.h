@@ -66,9 +66,9 @@ QImage renderImage(const PlotRun& run, Picture picture, const ProfileOptions& op
 QByteArray renderSvg(const PlotRun& run, Picture picture, const ProfileOptions& options,
                      QSizeF size);
 
-/// Writes PNG or SVG by the path's suffix (".png" / ".svg", any case) through the program's one
-/// atomic writer, replacing the file only when the whole picture is written. False with `error`
-/// set on any failure: for a failed write, the writer's WriteError message.
+/// Writes PNG, SVG or PDF by the path's suffix (".png" / ".svg" / ".pdf", any case) through the
+/// program's one atomic writer, replacing the file only when the whole picture is written. False
+/// with `error` set on any failure: for a failed write, the writer's WriteError message.
 bool exportPicture(const QString& path, const PlotRun& run, Picture picture,
                    const ProfileOptions& options, QString* error);
 
@@ -79,6 +79,8 @@ QImage renderImage(const PicturePainter& paint, QSizeF size, double dpi = 300.0)
 /// `title` and `description` go into the SVG's own title and description elements.
 QByteArray renderSvg(const PicturePainter& paint, QSizeF size, const QString& title,
                      const QString& description);
+/// One page the picture's size, drawn as vectors; `title` is the document's title.
+QByteArray renderPdf(const PicturePainter& paint, QSizeF size, const QString& title);
 /// As exportPicture above, for any picture.
 bool exportPicture(const QString& path, const PicturePainter& paint, QSizeF size,
                    const QString& title, const QString& description, QString* error);

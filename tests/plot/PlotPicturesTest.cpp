@@ -381,7 +381,7 @@ TEST(PlotExport, failuresSayWhyAndLeaveAnOldFileWhole) {
     QTemporaryDir dir;
     QString error;
     EXPECT_FALSE(exportPicture(dir.filePath("picture.jpg"), run, Picture::Profile, {}, &error));
-    EXPECT_TRUE(error.contains(".png or .svg")) << error.toStdString();
+    EXPECT_TRUE(error.contains(".png, .svg or .pdf")) << error.toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath("picture.jpg")));
 
     // A failed write says what the program's one writer says about that path.
