@@ -14,13 +14,13 @@ bool endsWith(const std::string& text, const std::string& suffix) {
            text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-// Empty when the name ends in .svg or .png in any case (".svg" alone included).
+// Empty when the name ends in .svg, .png or .pdf in any case (".svg" alone included).
 std::string pictureFileProblem(const std::string& path) {
     std::string lower = path;
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (endsWith(lower, ".svg") || endsWith(lower, ".png")) return {};
-    return "'" + path + "' does not end in .svg or .png";
+    if (endsWith(lower, ".svg") || endsWith(lower, ".png") || endsWith(lower, ".pdf")) return {};
+    return "'" + path + "' does not end in .svg, .png or .pdf";
 }
 
 }  // namespace
@@ -28,7 +28,7 @@ std::string pictureFileProblem(const std::string& path) {
 void addPlotOptions(CLI::App& command, PlotOptions& options) {
     const std::string group = "Picture";
     command.add_option("--out", options.out, "The picture file (required)")
-        ->type_name("FILE.svg|FILE.png")
+        ->type_name("FILE.svg|FILE.png|FILE.pdf")
         ->required()
         ->check(CLI::Validator([](std::string& path) { return pictureFileProblem(path); }, ""))
         ->group(group);

@@ -19,7 +19,7 @@ namespace kinetra::cli {
 enum class PictureChoice { Profile, Eckart, Both };
 
 struct PlotOptions {
-    std::string out;  // ends in .svg or .png, any case
+    std::string out;  // ends in .svg, .png or .pdf, any case
     PictureChoice picture = PictureChoice::Both;
     bool enthalpy = true;
     bool zpe = true;

@@ -36,7 +36,7 @@ const char* const kRunText =
     "means no result; with --strict a warning does too.\n";
 
 // CLI11 2.1's help layout with one blank line between groups (not two), and beside an option
-// only its value's name: "--out FILE.svg|FILE.png", without the "REQUIRED" and "Excludes:"
+// only its value's name: "--out FILE.svg|FILE.png|FILE.pdf", without the "REQUIRED" and "Excludes:"
 // badges, which the descriptions say in words.
 class HelpFormatter : public CLI::Formatter {
 public:
@@ -113,7 +113,7 @@ CLI::App* addRunCommand(CLI::App& app, RunOptions& options) {
 
 CLI::App* addPlotCommand(CLI::App& app, RunOptions& options, PlotOptions& plotOptions) {
     CLI::App* plot =
-        app.add_subcommand("plot", "Compute one run and draw its pictures as SVG or PNG");
+        app.add_subcommand("plot", "Compute one run and draw its pictures as SVG, PNG or PDF");
     addRunOptions(*plot, options, false);
     addPlotOptions(*plot, plotOptions);
     plot->footer(

@@ -150,7 +150,7 @@ TEST(CliUsage, helpOfEachCommandGoesToStandardOutput) {
           "--panels", "--json", "Pentyl ethanoate", "FILE:N"}},
         {{"plot", "--help"},
          {"Usage: kinetra-cli plot [OPTIONS]", "--ts FILE[:N]", "--strict",
-          "--out FILE.svg|FILE.png", "--picture profile|eckart|both", "--no-enthalpy"}},
+          "--out FILE.svg|FILE.png|FILE.pdf", "--picture profile|eckart|both", "--no-enthalpy"}},
         // --help wins over an incomplete command line.
         {{"plot", "--ts", "ts.log", "--help"}, {"Usage: kinetra-cli plot [OPTIONS]"}},
     };
@@ -544,7 +544,7 @@ unsigned pngPixelsPerMetre(const std::string& png) {
     return value;
 }
 
-TEST(CliPlot, writesSvgOrPngByTheSuffixAndPrintsNothing) {
+TEST(CliPlot, writesSvgPngOrPdfByTheSuffixAndPrintsNothing) {
     const fs::path dir =
         fs::temp_directory_path() / ("kinetra-cli-plot-" + std::to_string(::getpid()));
     fs::create_directories(dir);
@@ -564,6 +564,19 @@ TEST(CliPlot, writesSvgOrPngByTheSuffixAndPrintsNothing) {
     const std::string bytes = slurp(dir / "eckart.PNG");
     EXPECT_EQ(bytes.rfind("\x89PNG\r\n\x1a\n", 0), 0u);
     EXPECT_EQ(pngPixelsPerMetre(bytes), 11811u);  // 300 dpi
+
+    // A PDF of one page, drawn as vectors: no image in it.
+    const auto pdf = runCli(s1PlotArgs((dir / "step.Pdf").string()));
+    EXPECT_EQ(pdf.status, 0) << pdf.err;
+    EXPECT_EQ(pdf.out, "");
+    const std::string document = slurp(dir / "step.Pdf");
+    EXPECT_EQ(document.rfind("%PDF-", 0), 0u);
+    std::size_t pages = 0;
+    for (auto at = document.find("/Type /Page"); at != std::string::npos;
+         at = document.find("/Type /Page", at + 1))
+        pages += document.compare(at, 12, "/Type /Pages") != 0;
+    EXPECT_EQ(pages, 1u);
+    EXPECT_EQ(document.find("/Subtype /Image"), std::string::npos) << "drawn as vectors";
 
     // "--out .svg" was refused as not ending in .svg.
     for (const char* name : {".svg", ".PNG", "a.b.Svg"}) {
@@ -653,9 +666,9 @@ TEST(CliPlot, badCommandLinesExitTwo) {
 #ifdef KINETRA_WITH_PLOT
         {{"plot", "--ts", "ts.log"}, "--out is required"},
         {{"plot", "--out"}, "--out"},
-        {{"plot", "--out", "step.jpg"}, "--out: 'step.jpg' does not end in .svg or .png"},
-        {{"plot", "--out", "step.svg.txt"}, "does not end in .svg or .png"},
-        {{"plot", "--out", "svg"}, "does not end in .svg or .png"},
+        {{"plot", "--out", "step.jpg"}, "--out: 'step.jpg' does not end in .svg, .png or .pdf"},
+        {{"plot", "--out", "step.svg.txt"}, "does not end in .svg, .png or .pdf"},
+        {{"plot", "--out", "svg"}, "does not end in .svg, .png or .pdf"},
         {{"plot", "--out", "step.svg", "--picture", "sideways"},
          "--picture takes profile, eckart or both"},
         {{"plot", "--out", "step.svg", "--panels"}, "--panels"},
