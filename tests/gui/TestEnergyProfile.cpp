@@ -18,6 +18,7 @@
 #include <QtTest>
 
 #include "KinetraFixture.h"
+#include "widgets/ScreenFit.h"
 #include "PictureChecks.h"
 #include "text/NumberText.h"
 
@@ -59,6 +60,8 @@ QStringList texts(const PlotView* view) {
 class TestEnergyProfile : public QObject {
     Q_OBJECT
 private slots:
+    // Each test a new session: no window opens where an earlier test left it.
+    void init() { rememberedPlaces().clear(); }
     void cleanup() { QVERIFY(noWindowLeft()); }
     void viewMenuSitsBetweenFileAndHelp();
     void withoutARunTheWindowSaysSo();
@@ -220,6 +223,12 @@ void TestEnergyProfile::exportsPngAndSvg_data() {
     QTest::newRow("no suffix, PNG filter") << "picture"
                                            << ""
                                            << "picture.png" << 1;
+    QTest::newRow("pdf") << "profile.pdf"
+                         << ""
+                         << "profile.pdf" << 0;
+    QTest::newRow("no suffix, PDF filter") << "eckart"
+                                           << "PDF document, vector (*.pdf)"
+                                           << "eckart.pdf" << 1;
 }
 
 void TestEnergyProfile::exportsPngAndSvg() {
@@ -247,6 +256,11 @@ void TestEnergyProfile::exportsPngAndSvg() {
         QVERIFY(image.loadFromData(bytes, "PNG"));
         QVERIFY(std::abs(image.dotsPerMeterX() - 11811) <= 1);
         QVERIFY(image.width() > 1500);
+    } else if (written.endsWith(".pdf")) {
+        // The profile exports at 840 x 520 logical pixels, the Eckart picture at 960 x 520.
+        const QString problem =
+            pdfProblem(dir.filePath(written), tab == 0 ? QSize(840, 520) : QSize(960, 520));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     } else {
         QVERIFY(isSvg(bytes));
     }

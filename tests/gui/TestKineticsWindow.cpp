@@ -3,16 +3,24 @@
 // controls and the main window's rows and boxes recomputing it, what cannot be computed said on
 // the message line, CSV and picture export, and the rendered window.
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -22,6 +30,7 @@
 #include "PictureChecks.h"
 #include "kinetics/OptionVocabulary.h"
 #include "project/Batch.h"
+#include "widgets/ScreenFit.h"
 
 using namespace kinetra;
 using namespace kinetra::test;
@@ -114,6 +123,16 @@ void chooseWord(QComboBox* chooser, std::span<const OptionWord<E>> words, std::s
     chooser->setCurrentText(QString::fromUtf8(label.data(), qsizetype(label.size())));
 }
 
+// Qt's own pieces of a control: a spin box's line edit, a tab bar's scroll arrows, a table's
+// corner button. The control they belong to carries the tooltip.
+bool partOfAnotherControl(const QWidget* widget) {
+    for (const QWidget* up = widget->parentWidget(); up && !up->isWindow(); up = up->parentWidget())
+        if (qobject_cast<const QComboBox*>(up) || qobject_cast<const QAbstractSpinBox*>(up) ||
+            qobject_cast<const QTabBar*>(up) || qobject_cast<const QAbstractItemView*>(up))
+            return true;
+    return false;
+}
+
 QStringList texts(const TextLog& log) {
     QStringList all;
     for (const TextBox& box : log) all << box.text;
@@ -125,6 +144,8 @@ QStringList texts(const TextLog& log) {
 class TestKineticsWindow : public QObject {
     Q_OBJECT
 private slots:
+    // Each test a new session: no window opens where an earlier test left it.
+    void init() { rememberedPlaces().clear(); }
     void cleanup() { QVERIFY(noWindowLeft()); }
     void menuEntryOpensOneWindow();
     void pointAtRoomTemperatureMatchesTheClassicRun();
@@ -136,6 +157,10 @@ private slots:
     void eckartThatCannotBeBuiltLeavesWignerWorking();
     void rowWithoutThermochemistryIsNamed();
     void exportsTheTableAsCsv();
+    void copiesTheSelectionOrTheWholeTable();
+    void keysCloseTheWindow_data();
+    void keysCloseTheWindow();
+    void everyControlSaysWhatItMeans();
     void exportsThePicture_data();
     void exportsThePicture();
     void failedExportIsSaidAndWritesNothing();
@@ -331,10 +356,32 @@ void TestKineticsWindow::exportsTheTableAsCsv() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 20);
-    QCOMPARE(lines[0], QStringLiteral("T,dG_act,dH_act,dS_act,dG_rxn,dH_rxn,kappa,k_tst,k"));
+    QCOMPARE(lines[0],
+             QStringLiteral("T (K),dG_act (kcal/mol),dH_act (kcal/mol),dS_act (cal/(mol K)),"
+                            "dG_rxn (kcal/mol),dH_rxn (kcal/mol),kappa,k_tst (M^-1 s^-1),"
+                            "k (M^-1 s^-1),arrhenius_A (M^-1 s^-1),arrhenius_Ea_kcal (kcal/mol),"
+                            "modified_A (M^-1 s^-1),modified_n,modified_Ea_kcal (kcal/mol)"));
+    const QStringList firstFits = lines[1].split(u',').mid(9);
+    const RateScan& scan = kinetics->scan();
+    QVERIFY(scan.arrhenius && scan.modifiedArrhenius);
     for (int i = 1; i < lines.size(); ++i) {
         const QStringList fields = lines[i].split(u',');
-        QCOMPARE(fields.size(), 9);
+        QCOMPARE(fields.size(), 14);
+        QCOMPARE(fields.mid(9), firstFits);  // the fits repeat on every row
+        // Each fit, read back from its columns with R in kcal/(mol K), gives the row's k to
+        // within the fit's own largest error: a swapped or misnamed column fails here.
+        constexpr double kGasConstant = 1.987204259e-3;
+        const double t = fields[0].toDouble();
+        const double k = fields[8].toDouble();
+        const double plain =
+            fields[9].toDouble() * std::exp(-fields[10].toDouble() / (kGasConstant * t));
+        const double modified = fields[11].toDouble() * std::pow(t, fields[12].toDouble()) *
+                                std::exp(-fields[13].toDouble() / (kGasConstant * t));
+        QVERIFY2(std::fabs(plain / k - 1.0) <= scan.arrhenius->maxRelativeError * 1.001 + 1e-9,
+                 qPrintable(lines[i]));
+        QVERIFY2(std::fabs(modified / k - 1.0) <=
+                     scan.modifiedArrhenius->maxRelativeError * 1.001 + 1e-9,
+                 qPrintable(lines[i]));
         QCOMPARE(fields[0].toDouble(), 100.0 + 100.0 * i);
         // No product: the reaction energies cannot be had and are empty, never "nan".
         QVERIFY(fields[4].isEmpty() && fields[5].isEmpty());
@@ -346,6 +393,91 @@ void TestKineticsWindow::exportsTheTableAsCsv() {
     }
     // Every digit: the row at 300 K reads back to the scan's own k.
     QCOMPARE(lines[2].split(u',')[8].toDouble(), kinetics->scan().points.at(1).k);
+}
+
+void TestKineticsWindow::copiesTheSelectionOrTheWholeTable() {
+    Kinetra window;
+    browse(window.React_1, dataFile("s1_ch4_freq.out"));
+    browse(window.React_2, dataFile("s1_nh2_freq.out"));
+    browse(window.trasition_rate, dataFile("s1_ts1_freq.out"));
+    KineticsWindow* kinetics = openKinetics(window);
+    QVERIFY(kinetics);
+    kinetics->tunnelling->setCurrentIndex(Wigner);
+    QGuiApplication::clipboard()->clear();
+
+    // Nothing selected: the button copies every row under a header of units.
+    kinetics->table->clearSelection();
+    QTest::mouseClick(kinetics->copyButton, Qt::LeftButton);
+    QStringList lines = QGuiApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 20);
+    QCOMPARE(lines[0], QStringLiteral("T (K)\tΔG‡ (kcal/mol)\tΔH‡ (kcal/mol)\tΔS‡ (cal/(mol K))\t"
+                                      "ΔG (kcal/mol)\tΔH (kcal/mol)\tκ\tk_TST (M⁻¹ s⁻¹)\t"
+                                      "k (M⁻¹ s⁻¹)"));
+    // No product: the reaction columns are empty cells, never the table's dash.
+    QCOMPARE(lines[2].split(u'\t')[0].toDouble(), 300.0);
+    QCOMPARE(lines[2].split(u'\t')[4], QString());
+
+    // Two cells of two rows selected, Ctrl+C in the table: just those, in table order.
+    kinetics->table->setCurrentCell(2, 8, QItemSelectionModel::ClearAndSelect);
+    kinetics->table->setCurrentCell(1, 0, QItemSelectionModel::Select);
+    kinetics->table->setFocus();
+    QGuiApplication::clipboard()->clear();
+    QTest::keySequence(kinetics->table, QKeySequence::Copy);
+    lines = QGuiApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], QStringLiteral("T (K)\tk (M⁻¹ s⁻¹)"));
+    QCOMPARE(lines[1].split(u'\t'), (QStringList{cell(kinetics, 1, 0), cell(kinetics, 1, 8)}));
+    QCOMPARE(lines[1].split(u'\t')[0].toDouble(), 300.0);
+    QCOMPARE(lines[2].split(u'\t'), (QStringList{cell(kinetics, 2, 0), cell(kinetics, 2, 8)}));
+    // The shown k reads as a number a spreadsheet takes, close to the scan's own.
+    bool number = false;
+    const double k = lines[1].split(u'\t')[1].toDouble(&number);
+    QVERIFY(number);
+    QVERIFY(std::fabs(k / kinetics->scan().points.at(1).k - 1.0) < 1e-2);
+}
+
+void TestKineticsWindow::keysCloseTheWindow_data() {
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::newRow("Ctrl+W") << QKeySequence(Qt::CTRL | Qt::Key_W);
+    QTest::newRow("Escape") << QKeySequence(Qt::Key_Escape);
+}
+
+void TestKineticsWindow::keysCloseTheWindow() {
+    QFETCH(QKeySequence, keys);
+    Kinetra window;
+    QPointer<KineticsWindow> kinetics = openKinetics(window);
+    QVERIFY(kinetics);
+    kinetics->activateWindow();
+    kinetics->table->setFocus();
+    QTest::keySequence(kinetics->table, keys);
+    QTRY_VERIFY(!kinetics || !kinetics->isVisible());
+}
+
+// A control without a tooltip leaves its meaning and unit to guessing: every one in each
+// analysis window has one.
+void TestKineticsWindow::everyControlSaysWhatItMeans() {
+    Kinetra window;
+    QVERIFY(loadS1(window));
+    QStringList windows;
+    for (QAction* menu : window.master->menuBar()->actions())
+        if (menu->text() == QLatin1String("View"))
+            for (QAction* action : menu->menu()->actions()) action->trigger();
+    const QList<QWidget*> opened{analysisWindow<KineticsWindow>(window),
+                                 analysisWindow<ThermochemistryWindow>(window),
+                                 analysisWindow<EnergyProfileWindow>(window)};
+    for (QWidget* analysis : opened) {
+        QVERIFY(analysis);
+        QStringList untipped;
+        for (QWidget* control : analysis->findChildren<QWidget*>())
+            if ((qobject_cast<QAbstractButton*>(control) || qobject_cast<QComboBox*>(control) ||
+                 qobject_cast<QLineEdit*>(control) || qobject_cast<QAbstractSpinBox*>(control)) &&
+                !partOfAnotherControl(control) && control->toolTip().isEmpty())
+                untipped << QStringLiteral("%1 '%2'").arg(
+                    QLatin1String(control->metaObject()->className()),
+                    control->property("text").toString());
+        QVERIFY2(untipped.isEmpty(), qPrintable(analysis->windowTitle() + QStringLiteral(": ") +
+                                                untipped.join(QStringLiteral(", "))));
+    }
 }
 
 void TestKineticsWindow::exportsThePicture_data() {
@@ -361,6 +493,9 @@ void TestKineticsWindow::exportsThePicture_data() {
     QTest::newRow("no suffix, PNG filter") << "picture"
                                            << ""
                                            << "picture.png";
+    QTest::newRow("PDF by filter") << "arrhenius"
+                                   << "PDF document, vector (*.pdf)"
+                                   << "arrhenius.pdf";
 }
 
 void TestKineticsWindow::exportsThePicture() {
@@ -386,6 +521,9 @@ void TestKineticsWindow::exportsThePicture() {
         QVERIFY(image.loadFromData(bytes, "PNG"));
         QVERIFY(std::abs(image.dotsPerMeterX() - 11811) <= 1);  // 300 dpi
         QCOMPARE(image.size(), QSize(3000, 1625));              // 960 x 520 at 300 / 96
+    } else if (written.endsWith(".pdf")) {
+        const QString problem = pdfProblem(dir.filePath(written), QSize(960, 520));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     } else {
         QVERIFY(isSvg(bytes));
         QVERIFY(bytes.contains("1000/T (1/K)"));

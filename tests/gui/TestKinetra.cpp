@@ -6,12 +6,16 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 #include <QtTest>
 #include <atomic>
 #include <chrono>
@@ -58,6 +62,10 @@ private slots:
     void startsWithItsDefaults();
     void diffusionControlsAndRowsStartEmpty();
     void menuBarHoldsFileViewAndHelp();
+    void menuEntriesTakeTheirKeys();
+    void userGuideOpensTheFirstGuideThere();
+    void userGuideMissingIsSaid();
+    void defaultGuidePlacesEndAtTheSourceReadme();
     void withAParentIsASecondaryWindow();
     void sectionsSitWhereTheLayoutPutsThem();
     void laterSectionsLieOnTop();
@@ -144,7 +152,75 @@ void TestKinetra::menuBarHoldsFileViewAndHelp() {
     QCOMPARE(layout,
              (QStringList{"File", "  Save", "  Open project...", "  Save project...", "  Exit",
                           "View", "  Energy profile...", "  Kinetics over temperature...",
-                          "  Species thermochemistry...", "help", "  About"}));
+                          "  Species thermochemistry...", "help", "  About", "  User guide"}));
+}
+
+// The project entries and the analysis windows take keys; the classic entries keep none.
+void TestKinetra::menuEntriesTakeTheirKeys() {
+    Kinetra window;
+    QMap<QString, QKeySequence> keys;
+    for (QAction* menuAction : window.master->menuBar()->actions())
+        for (QAction* action : menuAction->menu()->actions())
+            keys.insert(action->text(), action->shortcut());
+    const QMap<QString, QKeySequence> expected{
+        {"Save", {}},
+        {"Open project...", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {"Save project...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {"Exit", {}},
+        {"Energy profile...", QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {"Kinetics over temperature...", QKeySequence(Qt::CTRL | Qt::Key_T)},
+        {"Species thermochemistry...", QKeySequence(Qt::CTRL | Qt::Key_H)},
+        {"About", {}},
+        {"User guide", {}}};
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        QCOMPARE(keys.value(it.key()), it.value());
+}
+
+static void triggerEntry(const Kinetra& window, const QString& entry) {
+    for (QAction* menu : window.master->menuBar()->actions())
+        for (QAction* action : menu->menu()->actions())
+            if (action->text() == entry) action->trigger();
+}
+
+// The entry opens the first place that holds a file, skipping one that does not.
+void TestKinetra::userGuideOpensTheFirstGuideThere() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("share/doc/kinetra")));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("bin")));  // the executable's folder
+    const QString guide = writeLog(dir, QStringLiteral("share/doc/kinetra/README.md"), "# Guide\n");
+    Kinetra window;
+    QList<QUrl> opened;
+    window.openGuide = [&](const QUrl& url) {
+        opened << url;
+        return true;
+    };
+    window.guidePlaces = {dir.filePath(QStringLiteral("bin/../share/doc/kinetra/missing.md")),
+                          dir.filePath(QStringLiteral("bin/../share/doc/kinetra/README.md"))};
+    triggerEntry(window, QStringLiteral("User guide"));
+    QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(guide).absoluteFilePath())});
+    QVERIFY(messageLine(window)->fullList().isEmpty());
+}
+
+// No guide anywhere: nothing opens and the message line names where it is expected.
+void TestKinetra::userGuideMissingIsSaid() {
+    QTemporaryDir dir;
+    Kinetra window;
+    bool asked = false;
+    window.openGuide = [&](const QUrl&) { return asked = true; };
+    window.guidePlaces = {dir.filePath(QStringLiteral("share/doc/kinetra/README.md"))};
+    triggerEntry(window, QStringLiteral("User guide"));
+    QVERIFY(!asked);
+    const QString said = messageLine(window)->fullList();
+    QVERIFY2(said.contains(dir.filePath(QStringLiteral("share/doc/kinetra/README.md"))),
+             qPrintable(said));
+}
+
+// The build's default places: the installed guide first, then this tree's README, which exists.
+void TestKinetra::defaultGuidePlacesEndAtTheSourceReadme() {
+    Kinetra window;
+    QCOMPARE(window.guidePlaces.size(), 2);
+    QVERIFY(window.guidePlaces[0].endsWith(QStringLiteral("/../share/doc/kinetra/README.md")));
+    QVERIFY(QFileInfo(window.guidePlaces[1]).isFile());
 }
 
 void TestKinetra::withAParentIsASecondaryWindow() {

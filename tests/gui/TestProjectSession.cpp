@@ -108,6 +108,8 @@ private slots:
     void anOpenedProjectSavesBackWhole_data();
     void anOpenedProjectSavesBackWhole();
     void changedRowsReplaceOnlyTheirSpecies();
+    void keysReachTheProjectEntries_data();
+    void keysReachTheProjectEntries();
     void cleanup() { QTRY_COMPARE(QApplication::topLevelWidgets().size(), 0); }
 };
 
@@ -339,6 +341,36 @@ void TestProjectSession::changedRowsReplaceOnlyTheirSpecies() {
     // Saved again, the new species keeps its name rather than taking a third.
     window.saveProject(path);
     QCOMPARE(readProject(path.toStdString()).species.size(), back.species.size());
+}
+
+void TestProjectSession::keysReachTheProjectEntries_data() {
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("Ctrl+O opens") << QKeySequence(Qt::CTRL | Qt::Key_O) << true;
+    QTest::newRow("Ctrl+Shift+S saves") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S) << false;
+}
+
+// The key, pressed in the main window, asks for the file its entry asks for, and only that.
+void TestProjectSession::keysReachTheProjectEntries() {
+    QFETCH(QKeySequence, keys);
+    QFETCH(bool, opens);
+    Kinetra window;
+    int openAsked = 0;
+    int saveAsked = 0;
+    window.openProjectChooser = [&](QWidget*) {
+        ++openAsked;
+        return QString();
+    };
+    window.saveProjectChooser = [&](QWidget*) {
+        ++saveAsked;
+        return QString();
+    };
+    window.master->show();
+    window.master->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.master));
+    QTest::keySequence(window.master, keys);
+    QCOMPARE(openAsked, opens ? 1 : 0);
+    QCOMPARE(saveAsked, opens ? 0 : 1);
 }
 
 QTEST_MAIN(TestProjectSession)

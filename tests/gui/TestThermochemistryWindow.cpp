@@ -22,6 +22,7 @@
 #include <cmath>
 
 #include "KinetraFixture.h"
+#include "widgets/ScreenFit.h"
 
 using namespace kinetra;
 using namespace kinetra::test;
@@ -97,6 +98,8 @@ void comeBack(Window* thermo) {
 class TestThermochemistryWindow : public QObject {
     Q_OBJECT
 private slots:
+    // Each test a new session: no window opens where an earlier test left it.
+    void init() { rememberedPlaces().clear(); }
     void cleanup() { QVERIFY(noWindowLeft()); }
     void menuEntryFollowsEnergyProfile();
     void withoutAFileTheWindowSaysToBrowse();

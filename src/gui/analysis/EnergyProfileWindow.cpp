@@ -20,12 +20,14 @@
 #include "widgets/Guarded.h"
 #include "widgets/ScreenFit.h"
 #include "widgets/Theme.h"
+#include "widgets/WindowKeys.h"
 
 namespace kinetra {
 namespace {
 
 const char* const kPngFilter = "PNG image, 300 dpi (*.png)";
 const char* const kSvgFilter = "SVG image (*.svg)";
+const char* const kPdfFilter = "PDF document, vector (*.pdf)";
 constexpr double kClipboardDpi = 192.0;  // twice the screen's, sharp when pasted and scaled
 
 QString noRunText() {
@@ -45,8 +47,9 @@ QString runLabel(const PlotRun& run, int index) {
 // The suffix the chosen filter stands for, added when the typed name has none.
 QString withSuffix(const QString& path, const QString& filter) {
     if (!QFileInfo(path).suffix().isEmpty()) return path;
-    return path +
-           (filter == QLatin1String(kSvgFilter) ? QStringLiteral(".svg") : QStringLiteral(".png"));
+    if (filter == QLatin1String(kSvgFilter)) return path + QStringLiteral(".svg");
+    if (filter == QLatin1String(kPdfFilter)) return path + QStringLiteral(".pdf");
+    return path + QStringLiteral(".png");
 }
 
 // The busy cursor while a picture is drawn, put back however the drawing ends.
@@ -98,11 +101,13 @@ EnergyProfileWindow::EnergyProfileWindow(QWidget* master, RunHistory& history)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Energy profile"));
     setMinimumSize(640, 480);
-    resizeWithinScreen(this, {960, 680});
+    fitBeside(this, master, {960, 680}, QStringLiteral("energy profile"));
     chooseExportFile = [](QWidget* parent, const QString& name, QString* filter) {
         return QFileDialog::getSaveFileName(
             parent, QStringLiteral("Export picture"), name,
-            QStringLiteral("%1;;%2").arg(QLatin1String(kPngFilter), QLatin1String(kSvgFilter)),
+            QStringLiteral("%1;;%2;;%3")
+                .arg(QLatin1String(kPngFilter), QLatin1String(kSvgFilter),
+                     QLatin1String(kPdfFilter)),
             filter);
     };
 
@@ -113,9 +118,19 @@ EnergyProfileWindow::EnergyProfileWindow(QWidget* master, RunHistory& history)
     zpeBox = new QCheckBox(QStringLiteral("ZPE-corrected energy"), this);
     enthalpyBox->setChecked(true);
     zpeBox->setChecked(true);
+    runChooser->setToolTip(
+        QStringLiteral("The run of this session whose step the pictures show, with its ΔG‡ in "
+                       "kcal/mol"));
+    enthalpyBox->setToolTip(
+        QStringLiteral("Draw the enthalpy (kcal/mol, relative to the reactants) beside the free "
+                       "energy"));
+    zpeBox->setToolTip(
+        QStringLiteral("Draw the zero-point-corrected electronic energy (kcal/mol, relative to "
+                       "the reactants) beside the free energy"));
     exportButton = themed(new QPushButton(QStringLiteral("Export..."), this));
     copyButton = themed(new QPushButton(QStringLiteral("Copy"), this));
-    exportButton->setToolTip(QStringLiteral("Save the shown picture as PNG (300 dpi) or SVG"));
+    exportButton->setToolTip(
+        QStringLiteral("Save the shown picture as PNG (300 dpi), SVG or PDF (vector)"));
     copyButton->setToolTip(QStringLiteral("Copy the shown picture to the clipboard"));
 
     auto* controls = new QHBoxLayout;
@@ -144,6 +159,7 @@ EnergyProfileWindow::EnergyProfileWindow(QWidget* master, RunHistory& history)
     connect(tabs, &QTabWidget::currentChanged, this, [this] { refresh(); });
     connect(exportButton, &QPushButton::clicked, this,
             [this] { guarded([this] { exportPicture(); }); });
+    addWindowKeys(this, [this] { guarded([this] { copyPicture(); }); });
     connect(copyButton, &QPushButton::clicked, this,
             [this] { guarded([this] { copyPicture(); }); });
     for (const auto& entry : history_) addRun(*entry);

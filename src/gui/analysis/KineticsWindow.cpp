@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -17,6 +18,7 @@
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <span>
 #include <string>
@@ -31,7 +33,9 @@
 #include "widgets/Guarded.h"
 #include "widgets/MessageLine.h"
 #include "widgets/ScreenFit.h"
+#include "widgets/TableText.h"
 #include "widgets/Theme.h"
+#include "widgets/WindowKeys.h"
 
 namespace kinetra {
 namespace {
@@ -40,6 +44,7 @@ const char* const kDefaultTemperatures = "200:2000:100";
 const char* const kCsvFilter = "CSV table (*.csv)";
 const char* const kPngFilter = "PNG image, 300 dpi (*.png)";
 const char* const kSvgFilter = "SVG image (*.svg)";
+const char* const kPdfFilter = "PDF document, vector (*.pdf)";
 const QString kNone = QStringLiteral("—");
 
 enum class Shown { AsGiven, TwoDecimals, Kappa, Scientific };
@@ -60,6 +65,10 @@ const struct {
                 {"k\n(%1)", Shown::Scientific}};
 static_assert(std::size(kColumns) == std::size(kScanPointFields));
 constexpr int kColumnCount = static_cast<int>(std::size(kColumns));
+// Each column's unit in the CSV header, ASCII; "%" stands for k's unit, "" for none.
+const char* const kCsvUnits[] = {"K", "kcal/mol", "kcal/mol", "cal/(mol K)", "kcal/mol", "kcal/mol",
+                                 "",  "%",        "%"};
+static_assert(std::size(kCsvUnits) == std::size(kColumns));
 
 QString qText(const std::string& text) { return QString::fromStdString(text); }
 
@@ -80,15 +89,36 @@ std::string csvField(double value) {
     return std::isfinite(value) ? numberText(value) : std::string();
 }
 
-std::string csvText(const std::vector<ScanPoint>& points) {
+// A unit as plain ASCII for the CSV header: "M⁻¹ s⁻¹" becomes "M^-1 s^-1".
+std::string asciiUnit(const QString& unit) {
+    QString text = unit;
+    return text.replace(QStringLiteral("⁻¹"), QStringLiteral("^-1")).toStdString();
+}
+
+// One row per temperature, units in the header; the fits repeat on every row, as the batch's
+// CSV has them, so that a spreadsheet can reach them from any row.
+std::string csvText(const RateScan& scan, const QString& rateUnit) {
+    const std::string unit = asciiUnit(rateUnit);
     std::string text;
-    for (int c = 0; c < kColumnCount; ++c)
+    for (int c = 0; c < kColumnCount; ++c) {
         text += std::string(c ? "," : "") + kScanPointFields[c].name;
-    text += '\n';
-    for (const auto& point : points) {
+        if (kCsvUnits[c][0] != '\0')
+            text += std::string(" (") + (kCsvUnits[c][0] == '%' ? unit : kCsvUnits[c]) + ")";
+    }
+    text += ",arrhenius_A (" + unit + "),arrhenius_Ea_kcal (kcal/mol),modified_A (" + unit +
+            "),modified_n,modified_Ea_kcal (kcal/mol)\n";
+    const double nan = std::nan("");
+    const auto& plain = scan.arrhenius;
+    const auto& modified = scan.modifiedArrhenius;
+    const std::string fits = "," + csvField(plain ? plain->a : nan) + "," +
+                             csvField(plain ? plain->eaKcalPerMol : nan) + "," +
+                             csvField(modified ? modified->a : nan) + "," +
+                             csvField(modified ? modified->n : nan) + "," +
+                             csvField(modified ? modified->eaKcalPerMol : nan);
+    for (const auto& point : scan.points) {
         for (int c = 0; c < kColumnCount; ++c)
             text += (c ? "," : "") + csvField(point.*kScanPointFields[c].value);
-        text += '\n';
+        text += fits + '\n';
     }
     return text;
 }
@@ -125,8 +155,9 @@ QString fitsText(const RateScan& scan, const QString& unit) {
 QString withSuffix(const QString& path, const QString& filter) {
     if (!QFileInfo(path).suffix().isEmpty()) return path;
     if (filter == QLatin1String(kCsvFilter)) return path + QStringLiteral(".csv");
-    return path +
-           (filter == QLatin1String(kSvgFilter) ? QStringLiteral(".svg") : QStringLiteral(".png"));
+    if (filter == QLatin1String(kSvgFilter)) return path + QStringLiteral(".svg");
+    if (filter == QLatin1String(kPdfFilter)) return path + QStringLiteral(".pdf");
+    return path + QStringLiteral(".png");
 }
 
 // The cutoff in its shortest form: "100 cm⁻¹", "97.5 cm⁻¹".
@@ -169,7 +200,7 @@ KineticsWindow::KineticsWindow(QWidget* master, const MainWindowModel& model)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Kinetics over temperature"));
     setMinimumSize(880, 620);
-    resizeWithinScreen(this, {1100, 820});
+    fitBeside(this, master, {1100, 820}, QStringLiteral("kinetics"));
     chooseExportFile = [](QWidget* parent, const QString& name, const QString& filters,
                           QString* filter) {
         return QFileDialog::getSaveFileName(parent, QStringLiteral("Export"), name, filters,
@@ -227,18 +258,37 @@ void KineticsWindow::makeControls() {
                        "species its electronic energy (the open project's energy file)"));
     settings = new QLabel(this);
     settings->setWordWrap(true);
+    settings->setToolTip(
+        QStringLiteral("What the scan takes from the main window's boxes (reaction-path "
+                       "degeneracy, diffusion and its solvent) and from the open project"));
+    copyButton = themed(new QPushButton(QStringLiteral("Copy"), this));
+    copyButton->setToolTip(
+        QStringLiteral("Copy the selected cells, or the whole table when none is selected, as "
+                       "tab-separated text with a header of units, for a spreadsheet (Ctrl+C)"));
     exportTableButton = themed(new QPushButton(QStringLiteral("Export table..."), this));
     exportPictureButton = themed(new QPushButton(QStringLiteral("Export picture..."), this));
-    exportTableButton->setToolTip(QStringLiteral("Save the table as CSV"));
-    exportPictureButton->setToolTip(QStringLiteral("Save the picture as PNG (300 dpi) or SVG"));
+    exportTableButton->setToolTip(
+        QStringLiteral("Save the table as CSV, every digit, units in the header, with the "
+                       "Arrhenius fits repeated on every row"));
+    exportPictureButton->setToolTip(
+        QStringLiteral("Save the picture as PNG (300 dpi), SVG or PDF (vector)"));
     table = new QTableWidget(0, kColumnCount, this);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->verticalHeader()->setVisible(false);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->setToolTip(
+        QStringLiteral("One row per temperature, each column's unit in its header; a dash is a "
+                       "value that cannot be had (no product, no fit). Ctrl+C copies the "
+                       "selection"));
     fits = new QLabel(this);
     fits->setWordWrap(true);
     fits->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    fits->setToolTip(
+        QStringLiteral("Least-squares fits of ln k over the table's temperatures: A in k's unit, "
+                       "Ea in kcal/mol and kJ/mol, n without unit"));
     plotView = new ArrheniusView(this);
+    plotView->setToolTip(
+        QStringLiteral("ln k against 1000/T (1/K), with the fits drawn through the points"));
     messageLine = new MessageLine(this);
 }
 
@@ -270,6 +320,7 @@ void KineticsWindow::makeLayout() {
     auto* fitsRow = new QHBoxLayout;
     fitsRow->addWidget(fits, 1);
     auto* buttons = new QVBoxLayout;
+    buttons->addWidget(copyButton);
     buttons->addWidget(exportTableButton);
     buttons->addWidget(exportPictureButton);
     fitsRow->addLayout(buttons);
@@ -302,6 +353,8 @@ void KineticsWindow::connectControls() {
             again();
         });
     connect(cutoff, &QDoubleSpinBox::valueChanged, this, again);
+    connect(copyButton, &QPushButton::clicked, this, [this] { guarded([this] { copyTable(); }); });
+    addWindowKeys(this, [this] { guarded([this] { copyTable(); }); });
     connect(exportTableButton, &QPushButton::clicked, this,
             [this] { guarded([this] { exportTable(); }); });
     connect(exportPictureButton, &QPushButton::clicked, this,
@@ -491,6 +544,7 @@ void KineticsWindow::recompute() {
 void KineticsWindow::keepLastResult(const std::vector<Finding>& findings) {
     std::vector<Notice> notices = findingNotices(findings);
     const bool any = !picture_.scan.points.empty();
+    copyButton->setEnabled(any);
     exportTableButton->setEnabled(any);
     exportPictureButton->setEnabled(any);
     if (any) {
@@ -507,6 +561,7 @@ void KineticsWindow::showScan() {
     const bool any = !picture_.scan.points.empty();
     fits->setText(any ? fitsText(picture_.scan, picture_.rateUnit) : QString());
     plotView->showPicture(any ? &picture_ : nullptr);
+    copyButton->setEnabled(any);
     exportTableButton->setEnabled(any);
     exportPictureButton->setEnabled(any);
 }
@@ -533,8 +588,42 @@ void KineticsWindow::clearResults() {
     fillTable();
     fits->clear();
     plotView->showPicture(nullptr);
+    copyButton->setEnabled(false);
     exportTableButton->setEnabled(false);
     exportPictureButton->setEnabled(false);
+}
+
+QList<QStringList> KineticsWindow::selectedCells() const {
+    // The rows and columns that hold a selected cell; all of them when none is selected.
+    QList<int> rows;
+    QList<int> columns;
+    for (const QModelIndex& index : table->selectionModel()->selectedIndexes()) {
+        if (!rows.contains(index.row())) rows << index.row();
+        if (!columns.contains(index.column())) columns << index.column();
+    }
+    if (rows.isEmpty()) {
+        for (int r = 0; r < table->rowCount(); ++r) rows << r;
+        for (int c = 0; c < kColumnCount; ++c) columns << c;
+    }
+    std::sort(rows.begin(), rows.end());
+    std::sort(columns.begin(), columns.end());
+    QList<QStringList> cells;
+    QStringList& head = cells.emplaceBack();
+    for (int c : columns) head << table->horizontalHeaderItem(c)->text().replace(u'\n', u' ');
+    for (int r : rows) {
+        QStringList& line = cells.emplaceBack();
+        for (int c : columns) {
+            const QTableWidgetItem* item = table->item(r, c);
+            const QString text = item ? item->text() : QString();
+            line << (text == kNone ? QString() : text);  // a spreadsheet takes empty, not a dash
+        }
+    }
+    return cells;
+}
+
+void KineticsWindow::copyTable() {
+    if (picture_.scan.points.empty()) return;
+    copyTableText(selectedCells());
 }
 
 QString KineticsWindow::chooseFile(const QString& name, const QString& filters, QString filter) {
@@ -548,7 +637,8 @@ void KineticsWindow::exportTable() {
                                     QLatin1String(kCsvFilter));
     if (path.isEmpty()) return;
     try {
-        writeFileAtomically(QFile::encodeName(path).toStdString(), csvText(picture_.scan.points));
+        writeFileAtomically(QFile::encodeName(path).toStdString(),
+                            csvText(picture_.scan, picture_.rateUnit));
     } catch (const std::exception& failure) {  // WriteError, or memory running out
         messageLine->setNotices({errorNotice(QStringLiteral("The table was not saved: %1")
                                                  .arg(QString::fromLocal8Bit(failure.what()))
@@ -560,7 +650,8 @@ void KineticsWindow::exportPicture() {
     if (picture_.scan.points.empty()) return;
     const QString path = chooseFile(
         QStringLiteral("arrhenius.png"),
-        QStringLiteral("%1;;%2").arg(QLatin1String(kPngFilter), QLatin1String(kSvgFilter)),
+        QStringLiteral("%1;;%2;;%3")
+            .arg(QLatin1String(kPngFilter), QLatin1String(kSvgFilter), QLatin1String(kPdfFilter)),
         QLatin1String(kPngFilter));
     if (path.isEmpty()) return;
     QString error;

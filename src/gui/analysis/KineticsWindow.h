@@ -3,10 +3,13 @@
 // View > Kinetics over temperature...: the species loaded in the main window's rows scanned over
 // a range of temperatures with the chosen tunnelling, low-mode and standard-state treatments: a
 // table of the points, the Arrhenius fits, and the Arrhenius and kappa pictures, with export of
-// the table (CSV) and the picture (PNG, SVG). Non-modal; it recomputes as a control changes and
-// as the main window's rows or run options change.
+// the table (CSV, or tab-separated on the clipboard) and the picture (PNG, SVG, PDF).
+// Non-modal; it recomputes as a control changes and as the main window's rows or run options
+// change.
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -60,10 +63,13 @@ public:
     void recompute();
     const RateScan& scan() const { return picture_.scan; }
 
+    /// The selected cells, or the whole table when none is, as tab-separated text on the
+    /// clipboard, a header of units first; an unavailable value is an empty cell.
+    void copyTable();
     /// The table through the save dialog as CSV, one row per temperature; an unavailable value
     /// is an empty field. A failure is said on the message line; any earlier file stays whole.
     void exportTable();
-    /// The picture through the save dialog as PNG (300 dpi) or SVG.
+    /// The picture through the save dialog as PNG (300 dpi), SVG or PDF.
     void exportPicture();
 
     /// Sets the controls from the open project's step (temperatures, tunnelling, low modes,
@@ -83,6 +89,7 @@ public:
     QTableWidget* table = nullptr;
     QLabel* fits = nullptr;
     ArrheniusView* plotView = nullptr;
+    QPushButton* copyButton = nullptr;
     QPushButton* exportTableButton = nullptr;
     QPushButton* exportPictureButton = nullptr;
     MessageLine* messageLine = nullptr;
@@ -112,6 +119,7 @@ private:
     void showScan();
     void fillTable();
     void clearResults();
+    QList<QStringList> selectedCells() const;
     QString chooseFile(const QString& name, const QString& filters, QString filter);
 
     const MainWindowModel& model_;

@@ -34,6 +34,8 @@
 #include "text/BoxNumber.h"
 #include "widgets/Guarded.h"
 #include "widgets/ScreenFit.h"
+#include "widgets/TableText.h"
+#include "widgets/WindowKeys.h"
 
 namespace kinetra {
 namespace {
@@ -183,7 +185,7 @@ ThermochemistryWindow::ThermochemistryWindow(QWidget* master, const MainWindowMo
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Species thermochemistry"));
     setMinimumSize(900, 520);
-    resizeWithinScreen(this, {1440, 660});
+    fitBeside(this, master, {1440, 660}, QStringLiteral("thermochemistry"));
     chooseExportFile = [](QWidget* parent, const QString& name) {
         return QFileDialog::getSaveFileName(parent, QStringLiteral("Export table"), name,
                                             QStringLiteral("CSV files (*.csv);;All files (*)"));
@@ -217,6 +219,7 @@ ThermochemistryWindow::ThermochemistryWindow(QWidget* master, const MainWindowMo
     layout->addWidget(messageLine);
 
     connect(copyButton, &QPushButton::clicked, this, [this] { guarded([this] { copyTable(); }); });
+    addWindowKeys(this, [this] { guarded([this] { copyTable(); }); });
     connect(exportButton, &QPushButton::clicked, this,
             [this] { guarded([this] { exportCsv(); }); });
     connect(&model_, &MainWindowModel::inputsChanged, this,
@@ -246,13 +249,17 @@ void ThermochemistryWindow::makeControls(QWidget* box) {
     speciesChooser->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     speciesChooser->setMinimumContentsLength(40);
     speciesChooser->setPlaceholderText(QStringLiteral("(no file loaded)"));
+    speciesChooser->setToolTip(
+        QStringLiteral("The main window's row whose frequency job the table shows"));
     temperaturesEdit = new QLineEdit(box);
     temperaturesEdit->setToolTip(
         QStringLiteral("One temperature (298.15), a range FROM:TO:STEP (200:1000:100) or a list "
-                       "(250,298.15,350)"));
+                       "(250,298.15,350), in K"));
     temperaturesEdit->setMinimumWidth(160);
     pressureEdit = new QLineEdit(box);
     pressureEdit->setMaximumWidth(80);
+    pressureEdit->setToolTip(
+        QStringLiteral("The pressure of the standard state, in atm; the job's own by default"));
     oneMolarBox = new QCheckBox(QStringLiteral("1 M standard state"), box);
     oneMolarBox->setToolTip(QStringLiteral("The gas at 1 mol/L, that is at the pressure c R T"));
     entropyChooser = wordChooser<LowModeEntropy>(box, kEntropyWords);
@@ -268,15 +275,22 @@ void ThermochemistryWindow::makeControls(QWidget* box) {
                        "Head-Gordon's quasi-harmonic (damped towards RT/2) or Truhlar's"));
     cutoffEdit = new QLineEdit(QStringLiteral("100"), box);
     cutoffEdit->setMaximumWidth(70);
+    cutoffEdit->setToolTip(
+        QStringLiteral("The low-mode cutoff, in cm⁻¹, compared with the scaled frequencies; used "
+                       "when the entropy or the enthalpy is not harmonic"));
     scaleEdit = new QLineEdit(box);
     scaleEdit->setMaximumWidth(70);
-    scaleEdit->setToolTip(QStringLiteral("Multiplies every frequency; the job's own by default"));
+    scaleEdit->setToolTip(QStringLiteral(
+        "Multiplies every frequency (no unit); the job's own factor by default, else 1"));
     jobValuesButton = themed(new QPushButton(QStringLiteral("Job's values"), box));
     jobValuesButton->setToolTip(
         QStringLiteral("Temperature, pressure and scale factor as the job used them"));
     sourceLabel = new QLabel(box);
     sourceLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     sourceLabel->setWordWrap(true);  // a single point's source is long
+    sourceLabel->setToolTip(
+        QStringLiteral("The file the row read, and the single point that gives its electronic "
+                       "energy when the open project names one"));
 }
 
 void ThermochemistryWindow::layOutControls(QWidget* box) {
@@ -761,23 +775,21 @@ void ThermochemistryWindow::showPrinted() {
 }
 
 QString ThermochemistryWindow::tableText(QChar separator, bool fullPrecision) const {
-    QStringList lines;
-    QStringList head;
+    QList<QStringList> rows;
+    QStringList& head = rows.emplaceBack();
     for (const ColumnInfo& info : kColumnInfo)
         head << QStringLiteral("%1 (%2)").arg(
             QString::fromUtf8(fullPrecision ? info.csvName : info.title),
             QString::fromUtf8(info.unit));
-    lines << head.join(separator);
     for (const ThermoResult& r : results_) {
-        QStringList cells;
+        QStringList& cells = rows.emplaceBack();
         for (int column = 0; column < kColumns; ++column) {
             const double value = columnValue(r, column);
             cells << (fullPrecision ? qText(numberText(value))
                                     : fixedQText(value, decimals(column)));
         }
-        lines << cells.join(separator);
     }
-    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    return joinedTable(rows, separator);
 }
 
 void ThermochemistryWindow::copyTable() {

@@ -5,8 +5,11 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -50,6 +53,15 @@ private:
     std::function<void()> closing_;
 };
 
+QStringList defaultGuidePlaces() {
+    QStringList places{QCoreApplication::applicationDirPath() +
+                       QStringLiteral("/../share/doc/kinetra/README.md")};
+#ifdef KINETRA_SOURCE_DIR
+    places << QStringLiteral(KINETRA_SOURCE_DIR "/README.md");
+#endif
+    return places;
+}
+
 }  // namespace
 
 Kinetra::Kinetra(QWidget* parentWindow) {
@@ -58,6 +70,8 @@ Kinetra::Kinetra(QWidget* parentWindow) {
     master = window;
     model_ = std::make_unique<MainWindowModel>();
     openProjectChooser = chooseProjectToOpen;
+    openGuide = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    guidePlaces = defaultGuidePlaces();
     saveProjectChooser = chooseProjectToSave;
     chooseSaveFile = [](QWidget* parent) {
         return QFileDialog::getSaveFileName(parent, QString(), QString(),
@@ -110,20 +124,23 @@ void Kinetra::menu() {
     QMenu* file = bar->addMenu(QStringLiteral("File"));
     QObject::connect(file->addAction(QStringLiteral("Save")), &QAction::triggered, master,
                      [this] { guarded([this] { on_save(); }); });
-    QObject::connect(file->addAction(QStringLiteral("Open project...")), &QAction::triggered,
-                     master, [this] {
-                         guarded([this] {
-                             const QString path = openProjectChooser(master.data());
-                             if (!path.isEmpty()) openProject(path);
-                         });
-                     });
-    QObject::connect(file->addAction(QStringLiteral("Save project...")), &QAction::triggered,
-                     master, [this] {
-                         guarded([this] {
-                             const QString path = saveProjectChooser(master.data());
-                             if (!path.isEmpty()) saveProject(withProjectSuffix(path));
-                         });
-                     });
+    // Only the project entries take keys: the classic entries keep none.
+    QAction* openAction = file->addAction(QStringLiteral("Open project..."));
+    openAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    QObject::connect(openAction, &QAction::triggered, master, [this] {
+        guarded([this] {
+            const QString path = openProjectChooser(master.data());
+            if (!path.isEmpty()) openProject(path);
+        });
+    });
+    QAction* saveAction = file->addAction(QStringLiteral("Save project..."));
+    saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    QObject::connect(saveAction, &QAction::triggered, master, [this] {
+        guarded([this] {
+            const QString path = saveProjectChooser(master.data());
+            if (!path.isEmpty()) saveProject(withProjectSuffix(path));
+        });
+    });
     QObject::connect(file->addAction(QStringLiteral("Exit")), &QAction::triggered, master,
                      [] { QCoreApplication::quit(); });
     QMenu* view = bar->addMenu(QStringLiteral("View"));
@@ -142,6 +159,8 @@ void Kinetra::menu() {
     QMenu* help = bar->addMenu(QStringLiteral("help"));
     QObject::connect(help->addAction(QStringLiteral("About")), &QAction::triggered, master,
                      [this] { guarded([this] { about(); }); });
+    QObject::connect(help->addAction(QStringLiteral("User guide")), &QAction::triggered, master,
+                     [this] { guarded([this] { userGuide(); }); });
 }
 
 void Kinetra::def_react_1(const EstructuraPtr& structure) {
@@ -262,6 +281,22 @@ void Kinetra::kineticsOverTemperature() {
 void Kinetra::about() {
     auto* window = new AboutWindow(master);
     window->show();
+}
+
+void Kinetra::userGuide() {
+    for (const QString& place : guidePlaces)
+        if (QFileInfo(place).isFile()) {
+            if (!openGuide(QUrl::fromLocalFile(QFileInfo(place).absoluteFilePath())))
+                messageLine_->setNotices({errorNotice(
+                    "no program opened " + QFileInfo(place).absoluteFilePath().toStdString(),
+                    "User guide")});
+            return;
+        }
+    const std::string expected = guidePlaces.isEmpty()
+                                     ? std::string("the guide")
+                                     : QDir::cleanPath(guidePlaces.front()).toStdString();
+    messageLine_->setNotices(
+        {errorNotice("not found; it is expected at " + expected, "User guide")});
 }
 
 }  // namespace kinetra

@@ -9,6 +9,8 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 #include <functional>
 #include <memory>
 
@@ -69,6 +71,9 @@ public:
     /// as it was.
     void on_save();
     void about();
+    /// Help > User guide: the first of `guidePlaces` that exists, through `openGuide`; when none
+    /// does, the message line says where the guide is expected.
+    void userGuide();
     /// View > Energy profile...: opens the pictures' window, or raises it when it is open.
     void energy_profile();
     /// View > Kinetics over temperature...: opens the rate scan's window, or raises it when it
@@ -127,6 +132,11 @@ public:
     /// File > Open project... and Save project...: their dialogs; tests replace them.
     SaveChooser openProjectChooser;
     SaveChooser saveProjectChooser;
+    /// Opens the guide's address, QDesktopServices by default; tests replace it.
+    std::function<bool(const QUrl&)> openGuide;
+    /// Where the guide is looked for, in order: the installed README beside the executable's
+    /// prefix, then, in a build, the source tree's.
+    QStringList guidePlaces;
 
 private:
     /// Reads the controls into the model; every edit of a control the run reads comes here.
