@@ -18,9 +18,9 @@
 #include <QtTest>
 
 #include "KinetraFixture.h"
-#include "widgets/ScreenFit.h"
 #include "PictureChecks.h"
 #include "text/NumberText.h"
+#include "widgets/ScreenFit.h"
 
 using namespace kinetra;
 using namespace kinetra::test;
