@@ -10,6 +10,7 @@
 #include "CK/tst.h"
 #include "kinetics/StepChecks.h"
 #include "numeric/Checked.h"
+#include "text/ListText.h"
 #include "text/NumberText.h"
 
 namespace kinetra {
@@ -28,12 +29,7 @@ Finding finding(Severity severity, std::string code, std::optional<Role> role,
 }
 
 // "a, b and c"
-std::string joined(const std::vector<std::string>& items) {
-    std::string text;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
-    return text;
-}
+std::string joined(const std::vector<std::string>& items) { return listText(items, " and "); }
 
 bool hasFrequencyAnalysis(const Estructura& s) {
     return s.iSThermo.getValue().value_or(false) || std::isfinite(s.zpe.getValue());

@@ -1,15 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "kinetics/OptionVocabulary.h"
 
+#include "text/ListText.h"
+
 namespace kinetra {
 
 std::string choiceText(const std::vector<std::string>& names, std::string_view quote) {
-    std::string text;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        text += i == 0 ? "" : i + 1 == names.size() ? " or " : ", ";
-        text += std::string(quote) + names[i] + std::string(quote);
-    }
-    return text;
+    return listText(names, " or ", quote);
 }
 
 }  // namespace kinetra

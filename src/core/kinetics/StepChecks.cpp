@@ -9,6 +9,7 @@
 
 #include "chem/Elements.h"
 #include "numeric/Superposition.h"
+#include "text/ListText.h"
 #include "text/NumberText.h"
 
 namespace kinetra {
@@ -27,12 +28,7 @@ Finding stepFinding(Severity severity, std::string code, std::optional<Role> rol
 }
 
 // "a, b and c"
-std::string joined(const std::vector<std::string>& items) {
-    std::string text;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
-    return text;
-}
+std::string joined(const std::vector<std::string>& items) { return listText(items, " and "); }
 
 // ---- programs and levels of theory -----------------------------------------------------------
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "text/ListText.h"
+
 namespace kinetra {
 namespace {
 
@@ -29,12 +31,7 @@ double solventViscosity(std::string_view solvent) {
 }
 
 std::string solventChoiceText() {
-    std::string text;
-    for (std::size_t i = 0; i < kSolvents.size(); ++i) {
-        text += i == 0 ? "" : i + 1 == kSolvents.size() ? " or " : ", ";
-        text += kSolvents[i].name;
-    }
-    return text;
+    return listText(std::vector<std::string>(kSolventNames.begin(), kSolventNames.end()), " or ");
 }
 
 bool viscosityFollowsTemperature(std::string_view solvent) { return solvent == "Water"; }
