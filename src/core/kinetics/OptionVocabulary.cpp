@@ -5,8 +5,6 @@
 
 namespace kinetra {
 
-std::string choiceText(const std::vector<std::string>& names, std::string_view quote) {
-    return listText(names, " or ", quote);
-}
+std::string choiceText(const std::vector<std::string>& names) { return listText(names, " or "); }
 
 }  // namespace kinetra

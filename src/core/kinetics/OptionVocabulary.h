@@ -83,7 +83,7 @@ std::vector<std::string> optionNames(std::span<const OptionWord<E>> words) {
     return names;
 }
 
-/// "a, b or c", each name written as `quote` + name + `quote`.
-std::string choiceText(const std::vector<std::string>& names, std::string_view quote = "");
+/// "a, b or c".
+std::string choiceText(const std::vector<std::string>& names);
 
 }  // namespace kinetra

@@ -8,14 +8,12 @@
 
 namespace kinetra {
 
-/// The items joined by ", " with `lastJoin` (" and ", " or ") before the last, each between
-/// `quote`s.
-inline std::string listText(const std::vector<std::string>& items, std::string_view lastJoin,
-                            std::string_view quote = "") {
+/// The items joined by ", " with `lastJoin` (" and ", " or ") before the last.
+inline std::string listText(const std::vector<std::string>& items, std::string_view lastJoin) {
     std::string text;
     for (std::size_t i = 0; i < items.size(); ++i) {
         text += i == 0 ? "" : i + 1 == items.size() ? std::string(lastJoin) : ", ";
-        text += std::string(quote) + items[i] + std::string(quote);
+        text += items[i];
     }
     return text;
 }
