@@ -1,20 +1,24 @@
 // SPDX-License-Identifier: MIT
 // Reading large multi-job logs, against grep and wc on the same files.
 //
-//   read_log_bench [FOLDER] [--real_mb=N] [--generated_mb=N] [benchmark flags]
-//       builds two logs in a temporary folder and times, pair by pair, `grep -c "Initial
-//       command:"` (its output to a file), `wc -l` (likewise) and the reader on each:
+//   read_log_bench [FOLDER] [--real_mb=N] [--generated_mb=N] [--orca_mb=N] [benchmark flags]
+//       builds three logs in a temporary folder and times, pair by pair, `grep -c MARKER` (its
+//       output to a file; "Initial command:" for Gaussian, "THERMOCHEMISTRY AT" for ORCA),
+//       `wc -l` (likewise) and the reader on each:
 //       - the real-file log: the real outputs of tests/data end to end, repeated to N MB (300);
 //         with FOLDER, every file over 200 kB in it (and its subfolders, by path), end to end
 //         until 30 MB, then that ten times;
 //       - the generated log: N MB (200) of jobs written here, each an optimisation with
 //         orientation tables, SCF cycles, forces and convergence tables at every geometry,
-//         population analyses at the first and last, then frequencies and thermochemistry.
+//         population analyses at the first and last, then frequencies and thermochemistry;
+//       - the ORCA log: the real ORCA outputs of ../shared/data/orca (beside the checkout), by
+//         path, end to end, repeated to N MB (200); left out when that folder is absent.
 //       It prints each figure's median and the medians of the ratios, then removes the logs.
 //   read_log_bench --make FILE N     writes the tests/data log of at least N MB to FILE
 //   read_log_bench --generate FILE N writes the generated log of at least N MB to FILE
-//   read_log_bench --read FILE       reads FILE once and tells its jobs and heap per job
-//                                    (for /usr/bin/time -v)
+//   read_log_bench --make-orca FILE N writes the ORCA log of at least N MB to FILE
+//   read_log_bench --read FILE       reads FILE once (either program) and tells its jobs and
+//                                    heap per job (for /usr/bin/time -v)
 
 #include <benchmark/benchmark.h>
 
@@ -37,6 +41,7 @@
 
 #include "read/ReadJobs.h"
 #include "read_log_gaussian/read_log_gaussian.h"
+#include "read_orca/ReadOrca.h"
 
 namespace kinetra {
 namespace {
@@ -86,6 +91,22 @@ std::string folderRound(const fs::path& folder) {
     std::sort(files.begin(), files.end());
     std::string round;
     for (std::size_t i = 0; round.size() < 30 * kMB; ++i) round += slurp(files[i % files.size()]);
+    return round;
+}
+
+// The ORCA outputs under `folder` (.out and .log), by path, end to end; empty when the folder
+// is absent.
+std::string orcaRound(const fs::path& folder) {
+    std::error_code absent;
+    if (!fs::is_directory(folder, absent)) return {};
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file() &&
+            (entry.path().extension() == ".out" || entry.path().extension() == ".log"))
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    std::string round;
+    for (const fs::path& file : files) round += slurp(file);
     return round;
 }
 
@@ -254,6 +275,7 @@ TempFolder* temp = nullptr;
 struct Log {
     std::string name;
     fs::path path;
+    bool orca = false;
     std::uintmax_t bytes = 0;
     std::vector<double> grep, wc, reader;  // seconds, run by run
 };
@@ -294,18 +316,23 @@ std::vector<double> ratios(const std::vector<double>& a, const std::vector<doubl
 // the machine alike.
 void pairedRuns(benchmark::State& state, Log* log) {
     const std::string file = "\"" + log->path.string() + "\"";
+    const std::string marker = log->orca ? "THERMOCHEMISTRY AT" : "Initial command:";
     std::size_t structures = 0;
     std::string printed;
     for (auto _ : state) {
-        log->grep.push_back(timeShell("grep -c \"Initial command:\" " + file, printed));
+        log->grep.push_back(timeShell("grep -c \"" + marker + "\" " + file, printed));
         const long long matches = std::atoll(printed.c_str());
         log->wc.push_back(timeShell("wc -l < " + file, printed));
         const auto start = std::chrono::steady_clock::now();
-        const read_log_gaussian reader(log->path.string());
+        const std::vector<EstructuraPtr> jobs =
+            log->orca ? readOrca(log->path.string())
+                      : read_log_gaussian(log->path.string()).Estructuras;
         log->reader.push_back(seconds(std::chrono::steady_clock::now() - start));
-        structures = reader.Estructuras.size();
-        if (matches > static_cast<long long>(structures))
+        structures = jobs.size();
+        // Every Gaussian job starts at the marker; an ORCA job may hold several blocks.
+        if (!log->orca && matches > static_cast<long long>(structures))
             state.SkipWithError("grep finds more job starts than the reader");
+        if (log->orca && matches == 0) state.SkipWithError("no thermochemistry in the ORCA log");
     }
     state.counters["structures"] = static_cast<double>(structures);
     state.counters["reader_x_grep"] = median(ratios(log->reader, log->grep));
@@ -325,9 +352,10 @@ void printSummary() {
 }
 
 constexpr const char* kUsage =
-    "read_log_bench [FOLDER] [--real_mb=N] [--generated_mb=N] [benchmark flags]\n"
+    "read_log_bench [FOLDER] [--real_mb=N] [--generated_mb=N] [--orca_mb=N] [benchmark flags]\n"
     "read_log_bench --make FILE N\n"
     "read_log_bench --generate FILE N\n"
+    "read_log_bench --make-orca FILE N\n"
     "read_log_bench --read FILE\n";
 
 int runBenchmarks(int argc, char** argv) {
@@ -337,6 +365,7 @@ int runBenchmarks(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     std::uintmax_t realMB = 300;
     std::uintmax_t generatedMB = 200;
+    std::uintmax_t orcaMB = 200;
     std::string folder;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -344,6 +373,8 @@ int runBenchmarks(int argc, char** argv) {
             realMB = std::stoull(arg.substr(10));
         else if (arg.rfind("--generated_mb=", 0) == 0)
             generatedMB = std::stoull(arg.substr(15));
+        else if (arg.rfind("--orca_mb=", 0) == 0)
+            orcaMB = std::stoull(arg.substr(10));
         else if (arg.rfind("--", 0) != 0 && folder.empty())
             folder = arg;
         else
@@ -367,6 +398,16 @@ int runBenchmarks(int argc, char** argv) {
     generated.path = temp->path / "generated.log";
     writeGenerated(generated.path, generatedMB * kMB);
     logs = {real, generated};
+    if (const std::string round = orcaRound(KINETRA_SHARED_ORCA); !round.empty()) {
+        Log orca;
+        orca.name = "orca";
+        orca.path = temp->path / "orca.out";
+        orca.orca = true;
+        writeRepeated(orca.path, round, orcaMB * kMB);
+        logs.push_back(orca);
+    } else {
+        std::cout << "no ORCA outputs in " << KINETRA_SHARED_ORCA << ": the ORCA log is left out\n";
+    }
     for (Log& log : logs) {
         log.bytes = fs::file_size(log.path);
         std::cout << log.name << " log: " << log.path << ", " << log.bytes / kMB << " MB\n";
@@ -399,12 +440,11 @@ int readOnce(const std::string& file) {
 #if defined(__GLIBC__)
     const auto heapBefore = mallinfo2().uordblks;
 #endif
-    const read_log_gaussian reader(file);
-    std::cout << file << ": " << reader.lineCounter << " lines, " << reader.Estructuras.size()
-              << " structures";
+    const std::vector<EstructuraPtr> jobs = readJobs(file);
+    std::cout << file << ": " << jobs.size() << " structures";
 #if defined(__GLIBC__)
-    if (!reader.Estructuras.empty())
-        std::cout << ", " << (mallinfo2().uordblks - heapBefore) / reader.Estructuras.size()
+    if (!jobs.empty())
+        std::cout << ", " << (mallinfo2().uordblks - heapBefore) / jobs.size()
                   << " heap bytes per structure";
 #endif
     std::cout << '\n';
@@ -421,6 +461,12 @@ int main(int argc, char** argv) {
         if (first == "--make" && argc == 4) {
             kinetra::writeRepeated(argv[2], kinetra::testDataRound(),
                                    std::stoull(argv[3]) * kinetra::kMB);
+            return 0;
+        }
+        if (first == "--make-orca" && argc == 4) {
+            const std::string round = kinetra::orcaRound(KINETRA_SHARED_ORCA);
+            if (round.empty()) throw std::runtime_error("no ORCA outputs in " KINETRA_SHARED_ORCA);
+            kinetra::writeRepeated(argv[2], round, std::stoull(argv[3]) * kinetra::kMB);
             return 0;
         }
         if (first == "--generate" && argc == 4) {
