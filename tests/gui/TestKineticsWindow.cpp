@@ -24,7 +24,12 @@
 #include <QTableWidget>
 #include <QXmlStreamReader>
 #include <QtTest>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <memory>
+#include <stdexcept>
+#include <thread>
 
 #include "KinetraFixture.h"
 #include "PictureChecks.h"
@@ -55,14 +60,20 @@ QAction* kineticsAction(const Kinetra& window) {
     return nullptr;
 }
 
+// The latest scan has arrived: the window scans on a worker thread. The bound is generous, a
+// guard against a hang and never a measure of speed.
+bool settled(const KineticsWindow* kinetics) {
+    return QTest::qWaitFor([kinetics] { return !kinetics->computing(); }, 60000);
+}
+
+// Opened, with its first scan shown.
 KineticsWindow* openKinetics(Kinetra& window) {
     QAction* action = kineticsAction(window);
     if (!action) return nullptr;
     action->trigger();
-    if (!analysisWindow<KineticsWindow>(window) ||
-        !QTest::qWaitForWindowExposed(analysisWindow<KineticsWindow>(window)))
-        return nullptr;
-    return analysisWindow<KineticsWindow>(window);
+    KineticsWindow* kinetics = analysisWindow<KineticsWindow>(window);
+    if (!kinetics || !QTest::qWaitForWindowExposed(kinetics) || !settled(kinetics)) return nullptr;
+    return kinetics;
 }
 
 QString notices(const KineticsWindow* kinetics) { return kinetics->messageLine->fullList(); }
@@ -139,6 +150,38 @@ QStringList texts(const TextLog& log) {
     return all;
 }
 
+// A scan that a test holds: a request whose first temperature is below `belowK` waits until
+// the test opens the gate, then scans as the window would. Shared with the worker threads.
+struct HeldScans {
+    explicit HeldScans(double below) : belowK(below) {}
+    const double belowK;
+    std::atomic<bool> open{false};
+    std::atomic<int> ended{0};
+};
+
+KineticsWindow::ScanFunction holding(const std::shared_ptr<HeldScans>& held) {
+    return [held](const ScanRequest& request) {
+        if (!request.temperaturesK.empty() && request.temperaturesK.front() < held->belowK)
+            while (!held->open) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        RateScan scan = scanRates(request);
+        ++held->ended;
+        return scan;
+    };
+}
+
+ThermochemistryWindow* openThermo(Kinetra& window) {
+    for (QAction* menu : window.master->menuBar()->actions())
+        if (menu->text() == QLatin1String("View"))
+            for (QAction* action : menu->menu()->actions())
+                if (action->text().startsWith(QLatin1String("Species thermochemistry")))
+                    action->trigger();
+    return analysisWindow<ThermochemistryWindow>(window);
+}
+
+bool thermoSettled(const ThermochemistryWindow* thermo) {
+    return QTest::qWaitFor([thermo] { return !thermo->computing(); }, 60000);
+}
+
 }  // namespace
 
 class TestKineticsWindow : public QObject {
@@ -168,7 +211,12 @@ private slots:
     void computesWithTheProjectsSinglePoints();
     void takesTheProjectsOptions();
     void everyOptionWordGivesTheBatchsNumbers();
-    void anErrorFindingKeepsTheLastResult();
+    void anErrorFindingGreysTheLastResult();
+    void aFailedRecomputeLeavesNothingToExport_data();
+    void aFailedRecomputeLeavesNothingToExport();
+    void aNewerEditSupersedesARunningScan();
+    void closingDuringAScanLeavesItToEnd();
+    void anotherProjectLeavesNothingOfTheLast();
 };
 
 void TestKineticsWindow::menuEntryOpensOneWindow() {
@@ -190,6 +238,7 @@ void TestKineticsWindow::pointAtRoomTemperatureMatchesTheClassicRun() {
     kinetics->tunnelling->setCurrentIndex(Eckart40);
     kinetics->standardState->setCurrentIndex(0);  // 1 M
     kinetics->temperatures->setText(QStringLiteral("298.15"));
+    QVERIFY(settled(kinetics));
 
     QCOMPARE(kinetics->table->rowCount(), 1);
     const ScanPoint& point = kinetics->scan().points.at(0);
@@ -214,6 +263,7 @@ void TestKineticsWindow::followsTheRowsAndScansTheDefaultRange() {
     QVERIFY(!kinetics->exportTableButton->isEnabled());
 
     QVERIFY(loadS1(window));
+    QVERIFY(settled(kinetics));
     QCOMPARE(kinetics->temperatures->text(), QStringLiteral("200:2000:100"));
     QCOMPARE(kinetics->table->rowCount(), 19);
     QCOMPARE(cell(kinetics, 0, 0), QStringLiteral("200.0"));
@@ -225,15 +275,18 @@ void TestKineticsWindow::followsTheRowsAndScansTheDefaultRange() {
              qPrintable(fits));
     QVERIFY(kinetics->exportTableButton->isEnabled());
 
-    // Clearing a row is followed too: the error is said, and the last result stays in view.
+    // Clearing a row is followed too: the error is said, and the last result stays in view,
+    // greyed and not to be exported.
     const QString lastFits = kinetics->fits->text();
     window.trasition_rate->clear();
+    QVERIFY(settled(kinetics));
     QCOMPARE(kinetics->messageLine->severity(), std::optional(Severity::Error));
     QVERIFY(notices(kinetics).contains("No transition state"));
     QVERIFY2(notices(kinetics).contains("last result"), qPrintable(notices(kinetics)));
     QCOMPARE(kinetics->table->rowCount(), 19);
     QCOMPARE(kinetics->fits->text(), lastFits);
-    QVERIFY(kinetics->exportTableButton->isEnabled());
+    QVERIFY(kinetics->stale());
+    QVERIFY(!kinetics->exportTableButton->isEnabled());
 }
 
 void TestKineticsWindow::tunnellingControlRecomputes_data() {
@@ -254,6 +307,7 @@ void TestKineticsWindow::tunnellingControlRecomputes() {
     QVERIFY(kinetics);
     kinetics->temperatures->setText(QStringLiteral("298.15,1000"));
     kinetics->tunnelling->setCurrentIndex(model);
+    QVERIFY(settled(kinetics));
     const auto& points = kinetics->scan().points;
     QCOMPARE(points.size(), std::size_t(2));
     QVERIFY2(std::fabs(points[0].kappa / kappaAt298 - 1.0) < 5e-3,
@@ -273,11 +327,13 @@ void TestKineticsWindow::degeneracyComesFromTheMainWindow() {
     QVERIFY(kinetics);
     const double single = kinetics->scan().points.at(0).kTst;
     window.Reaction_path_degeneracy->setText(QStringLiteral("4"));
+    QVERIFY(settled(kinetics));
     QVERIFY(std::fabs(kinetics->scan().points.at(0).kTst / single - 4.0) < 1e-12);
     QVERIFY(kinetics->settings->text().contains("degeneracy 4"));
 
     window.Reaction_path_degeneracy->setText(QStringLiteral("four"));
-    QCOMPARE(kinetics->table->rowCount(), 0);
+    QVERIFY(settled(kinetics));
+    QVERIFY(kinetics->stale() && !kinetics->exportable());
     QVERIFY2(notices(kinetics).contains("Reaction path degeneracy"), qPrintable(notices(kinetics)));
 }
 
@@ -288,13 +344,16 @@ void TestKineticsWindow::unreadableTemperaturesAreSaid() {
     QVERIFY(kinetics);
     for (const char* text : {"2000:200:100", "200:2000:0", "abc", "-5", ""}) {
         kinetics->temperatures->setText(QString::fromLatin1(text));
-        QCOMPARE(kinetics->table->rowCount(), 0);
+        QVERIFY(settled(kinetics));
+        QVERIFY(kinetics->stale() && !kinetics->exportable());
         QCOMPARE(kinetics->messageLine->severity(), std::optional(Severity::Error));
         QVERIFY2(notices(kinetics).contains("Temperatures"), text);
         QVERIFY(!kinetics->exportPictureButton->isEnabled());
     }
     kinetics->temperatures->setText(QStringLiteral("300:400:50"));
+    QVERIFY(settled(kinetics));
     QCOMPARE(kinetics->table->rowCount(), 3);
+    QVERIFY(!kinetics->stale() && kinetics->exportPictureButton->isEnabled());
 }
 
 // The transition state loaded as the product too: the reverse barrier is zero and no Eckart
@@ -315,6 +374,7 @@ void TestKineticsWindow::eckartThatCannotBeBuiltLeavesWignerWorking() {
     QVERIFY(!kinetics->scan().arrhenius);
 
     kinetics->tunnelling->setCurrentIndex(Wigner);
+    QVERIFY(settled(kinetics));
     QVERIFY2(!notices(kinetics).contains("Eckart"), qPrintable(notices(kinetics)));
     QVERIFY(std::isfinite(kinetics->scan().points.at(0).k));
     QVERIFY(kinetics->scan().arrhenius);
@@ -326,13 +386,13 @@ void TestKineticsWindow::rowWithoutThermochemistryIsNamed() {
     KineticsWindow* kinetics = openKinetics(window);
     QVERIFY(kinetics);
     browse(window.trasition_rate, dataFile("windows_build_b2plyp.log"));  // a single point
-    QCOMPARE(kinetics->table->rowCount(), 0);
+    QVERIFY(settled(kinetics));
+    QVERIFY(kinetics->stale() && !kinetics->exportable());
     QCOMPARE(kinetics->messageLine->severity(), std::optional(Severity::Error));
     const QString said = notices(kinetics);
     QVERIFY2(said.contains("Transition state (") && said.contains("windows_build_b2plyp.log") &&
                  said.contains("thermochemistry"),
              qPrintable(said));
-    QVERIFY(kinetics->fits->text().isEmpty());
 }
 
 void TestKineticsWindow::exportsTheTableAsCsv() {
@@ -344,6 +404,7 @@ void TestKineticsWindow::exportsTheTableAsCsv() {
     KineticsWindow* kinetics = openKinetics(window);
     QVERIFY(kinetics);
     kinetics->tunnelling->setCurrentIndex(Wigner);  // Eckart takes a product
+    QVERIFY(settled(kinetics));
     QString offered;
     kinetics->chooseExportFile = [&](QWidget*, const QString&, const QString& filters, QString*) {
         offered = filters;
@@ -403,6 +464,7 @@ void TestKineticsWindow::copiesTheSelectionOrTheWholeTable() {
     KineticsWindow* kinetics = openKinetics(window);
     QVERIFY(kinetics);
     kinetics->tunnelling->setCurrentIndex(Wigner);
+    QVERIFY(settled(kinetics));
     QGuiApplication::clipboard()->clear();
 
     // Nothing selected: the button copies every row under a header of units.
@@ -545,6 +607,7 @@ void TestKineticsWindow::failedExportIsSaidAndWritesNothing() {
     QVERIFY(!QFile::exists(table));
 
     kinetics->temperatures->setText(QStringLiteral("300:400:50"));  // clears the line
+    QVERIFY(settled(kinetics));
     const QString picture = dir.filePath(QStringLiteral("arrhenius.gif"));
     kinetics->chooseExportFile = [&](QWidget*, const QString&, const QString&, QString*) {
         return picture;
@@ -608,6 +671,7 @@ void TestKineticsWindow::computesWithTheProjectsSinglePoints() {
     KineticsWindow* kinetics = openKinetics(window);  // open before the project: it follows
     QVERIFY(kinetics);
     QVERIFY(window.openProject(path));
+    QVERIFY(settled(kinetics));
     QCOMPARE(kinetics->temperatures->text(), QStringLiteral("298.15"));
     QCOMPARE(kinetics->tunnelling->currentText(), QStringLiteral("None"));
 
@@ -637,10 +701,12 @@ void TestKineticsWindow::computesWithTheProjectsSinglePoints() {
     // A row given another file drops its single point; the others keep theirs, which is an
     // error for the step, said while the last result stays.
     browse(window.React_1, dataFile("s1_ch4_freq.out"));
+    QVERIFY(settled(kinetics));
     QVERIFY(!kinetics->speciesLabel->text().contains("job&nbsp;1"));
     QCOMPARE(kinetics->messageLine->severity(), std::optional(Severity::Error));
     QVERIFY2(notices(kinetics).contains("only some species"), qPrintable(notices(kinetics)));
     QCOMPARE(kinetics->scan().points.at(0).dgActKcalPerMol, point.dgActKcalPerMol);
+    QVERIFY(kinetics->stale());
 }
 
 // Every option of the project's step reaches its control, and the window's numbers are the
@@ -725,6 +791,7 @@ void TestKineticsWindow::everyOptionWordGivesTheBatchsNumbers() {
     for (const auto& c : cases) {
         QVERIFY(window.openProject(base));  // every control back to the project's
         c.choose();
+        QVERIFY(settled(k));
         const QByteArray value =
             QByteArray(c.key) == "scale" ? QByteArray(c.word) : "\"" + QByteArray(c.word) + "\"";
         const QString named = writeProject(dir, QStringLiteral("%1-%2.toml").arg(c.key, c.word),
@@ -737,6 +804,7 @@ void TestKineticsWindow::everyOptionWordGivesTheBatchsNumbers() {
     QVERIFY(window.openProject(base));
     chooseWord<LowModeEntropy>(k->entropy, kEntropyWords, "grimme");
     k->cutoff->setValue(650.0);
+    QVERIFY(settled(k));
     const QString cut = writeProject(dir, QStringLiteral("cutoff.toml"),
                                      s1Project("qrrho = \"grimme\"\ncutoff = 650.0\n"));
     const QString differs = sameScan(k->scan(), batchScan(cut));
@@ -744,8 +812,8 @@ void TestKineticsWindow::everyOptionWordGivesTheBatchsNumbers() {
 }
 
 // A minimum loaded as the transition state is an error finding of the rows' check: the window
-// says it and keeps the table, fits and picture of the last result.
-void TestKineticsWindow::anErrorFindingKeepsTheLastResult() {
+// says it and keeps the table, fits and picture of the last result, greyed, not exported.
+void TestKineticsWindow::anErrorFindingGreysTheLastResult() {
     Kinetra window;
     QVERIFY(loadS1(window));
     KineticsWindow* kinetics = openKinetics(window);
@@ -754,6 +822,7 @@ void TestKineticsWindow::anErrorFindingKeepsTheLastResult() {
     const QString fits = kinetics->fits->text();
     const QString firstCell = cell(kinetics, 0, 1);
     browse(window.trasition_rate, dataFile("s1_nh3_freq.out"));
+    QVERIFY(settled(kinetics));
     QCOMPARE(kinetics->messageLine->severity(), std::optional(Severity::Error));
     QVERIFY2(notices(kinetics).contains("looks like a minimum"), qPrintable(notices(kinetics)));
     QVERIFY(notices(kinetics).contains("last result"));
@@ -761,13 +830,215 @@ void TestKineticsWindow::anErrorFindingKeepsTheLastResult() {
     QCOMPARE(cell(kinetics, 0, 1), firstCell);
     QCOMPARE(kinetics->scan().points.at(0).dgActKcalPerMol, dgAct);
     QCOMPARE(kinetics->fits->text(), fits);
-    QVERIFY(kinetics->exportPictureButton->isEnabled());
+    QVERIFY(kinetics->stale());
+    QVERIFY(kinetics->stateNote->isVisible() && kinetics->stateNote->text().contains("Stale"));
+    QVERIFY(!kinetics->exportPictureButton->isEnabled());
     kinetics->plotView->repaint();
     QVERIFY(texts(kinetics->plotView->lastTexts).contains("1000/T (1/K)"));
 
     // The transition state back: computed again, the error gone.
     browse(window.trasition_rate, dataFile("s1_ts1_freq.out"));
+    QVERIFY(settled(kinetics));
     QVERIFY(kinetics->messageLine->severity() != std::optional(Severity::Error));
+    QVERIFY(!kinetics->stale() && !kinetics->stateNote->isVisible());
+    QVERIFY(kinetics->exportPictureButton->isEnabled());
+}
+
+enum Failure { UnreadableTemperatures, AbsurdTemperature, MinimumAsTs, ScanThrows, ScanFinding };
+
+void TestKineticsWindow::aFailedRecomputeLeavesNothingToExport_data() {
+    QTest::addColumn<int>("failure");
+    QTest::addColumn<QString>("said");  // a piece of the reason on the message line
+    QTest::newRow("unreadable temperatures") << int(UnreadableTemperatures) << "Temperatures";
+    // The box read 1e-300 K while the table and its CSV were still for 10 K.
+    QTest::newRow("absurd temperature") << int(AbsurdTemperature) << "1e-300";
+    QTest::newRow("minimum as the transition state") << int(MinimumAsTs) << "looks like a minimum";
+    QTest::newRow("the scan throws") << int(ScanThrows) << "no memory left for the scan";
+    QTest::newRow("an error finding of the scan") << int(ScanFinding) << "kappa at 300 K";
+}
+
+// After a good scan, a recompute that fails: the reason is said, the last result stays greyed,
+// and neither the buttons nor their keys or calls copy or export it.
+void TestKineticsWindow::aFailedRecomputeLeavesNothingToExport() {
+    QFETCH(int, failure);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    Kinetra window;
+    QVERIFY(loadS1(window));
+    KineticsWindow* kinetics = openKinetics(window);
+    QVERIFY(kinetics);
+    kinetics->temperatures->setText(QStringLiteral("10,300"));
+    QVERIFY(settled(kinetics));
+    QVERIFY2(kinetics->exportable(), qPrintable(notices(kinetics)));
+
+    switch (failure) {
+    case UnreadableTemperatures: kinetics->temperatures->setText(QStringLiteral("300:abc")); break;
+    case AbsurdTemperature: kinetics->temperatures->setText(QStringLiteral("1e-300,300")); break;
+    case MinimumAsTs: browse(window.trasition_rate, dataFile("s1_nh3_freq.out")); break;
+    case ScanThrows:
+        kinetics->scanFunction = [](const ScanRequest&) -> RateScan {
+            throw std::runtime_error("no memory left for the scan");
+        };
+        kinetics->temperatures->setText(QStringLiteral("300:400:50"));
+        break;
+    case ScanFinding:
+        kinetics->scanFunction = [](const ScanRequest& request) {
+            RateScan scan = scanRates(request);
+            scan.findings.push_back(
+                {Severity::Error, "kappa", Role::TransitionState, {}, "no kappa at 300 K"});
+            return scan;
+        };
+        kinetics->temperatures->setText(QStringLiteral("300:400:50"));
+        break;
+    }
+    QVERIFY(settled(kinetics));
+    QCOMPARE(kinetics->messageLine->severity(), std::optional(Severity::Error));
+    QVERIFY2(notices(kinetics).contains(said), qPrintable(notices(kinetics)));
+    QVERIFY(kinetics->stale());
+    QVERIFY(kinetics->stateNote->isVisible());
+    QVERIFY(kinetics->stateNote->text().startsWith(QLatin1String("Stale")));
+    for (const QPushButton* button :
+         {kinetics->copyButton, kinetics->exportTableButton, kinetics->exportPictureButton}) {
+        QVERIFY2(!button->isEnabled(), qPrintable(button->text()));
+        QVERIFY2(button->toolTip().contains("stale"), qPrintable(button->toolTip()));
+    }
+    // Reached some other way (a key, a call), nothing is offered, written or copied.
+    bool offered = false;
+    kinetics->chooseExportFile = [&](QWidget*, const QString& name, const QString&, QString*) {
+        offered = true;
+        return dir.filePath(name);
+    };
+    kinetics->exportTable();
+    kinetics->exportPicture();
+    QVERIFY(!offered);
+    QVERIFY(QDir(dir.path()).isEmpty());
+    QGuiApplication::clipboard()->clear();
+    kinetics->table->setFocus();
+    QTest::keySequence(kinetics->table, QKeySequence::Copy);
+    kinetics->copyTable();
+    QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
+}
+
+// Two scans held on their worker threads: a newer edit's scan is shown as soon as it ends, and
+// the older ones, ending later, are dropped; a third edit while two run waits its turn.
+void TestKineticsWindow::aNewerEditSupersedesARunningScan() {
+    Kinetra window;
+    QVERIFY(loadS1(window));
+    KineticsWindow* kinetics = openKinetics(window);
+    QVERIFY(kinetics);
+    const auto held = std::make_shared<HeldScans>(350.0);
+    const auto release = qScopeGuard([gate = held.get()] { gate->open = true; });
+    kinetics->scanFunction = holding(held);
+
+    kinetics->temperatures->setText(QStringLiteral("300:500:100"));  // held
+    QVERIFY(kinetics->computing());
+    QVERIFY(!kinetics->exportTableButton->isEnabled());  // the shown table is 200:2000:100's
+    QVERIFY(kinetics->exportTableButton->toolTip().contains("Computing"));
+    // The window answers while the scan is held: the computing note comes up, the table greys.
+    QTRY_VERIFY(kinetics->stateNote->isVisible());
+    QVERIFY(kinetics->stateNote->text().startsWith(QLatin1String("Computing")));
+    QCOMPARE(kinetics->table->rowCount(), 19);
+
+    kinetics->temperatures->setText(QStringLiteral("400,450"));
+    QVERIFY(settled(kinetics));
+    QCOMPARE(kinetics->table->rowCount(), 2);
+    QCOMPARE(cell(kinetics, 0, 0), QStringLiteral("400.0"));
+    QVERIFY(kinetics->exportable() && !kinetics->stateNote->isVisible());
+    QCOMPARE(kinetics->scansRunning(), 1);  // the held one, still at it
+
+    kinetics->temperatures->setText(QStringLiteral("310"));  // held too: two run
+    kinetics->temperatures->setText(QStringLiteral("420,430"));
+    QCOMPARE(kinetics->scansRunning(), 2);
+    QVERIFY(kinetics->computing());
+    held->open = true;
+    QVERIFY(settled(kinetics));
+    QTRY_COMPARE_WITH_TIMEOUT(kinetics->scansRunning(), 0, 60000);
+    QCOMPARE(held->ended.load(), 4);
+    QCOMPARE(kinetics->table->rowCount(), 2);
+    QCOMPARE(cell(kinetics, 0, 0), QStringLiteral("420.0"));
+    QCOMPARE(kinetics->scan().points.at(1).temperatureK, 430.0);
+    QVERIFY(kinetics->exportable());
+}
+
+// The window closed, then the main window gone, each while a scan runs: the scans end on their
+// threads and hand over to nobody (under the sanitizer build, a use after free fails here).
+void TestKineticsWindow::closingDuringAScanLeavesItToEnd() {
+    const auto held = std::make_shared<HeldScans>(350.0);
+    const auto release = qScopeGuard([gate = held.get()] { gate->open = true; });
+    {
+        Kinetra window;
+        QVERIFY(loadS1(window));
+        QPointer<KineticsWindow> kinetics = openKinetics(window);
+        QVERIFY(kinetics);
+        kinetics->scanFunction = holding(held);
+        kinetics->temperatures->setText(QStringLiteral("300"));
+        QVERIFY(kinetics->computing());
+        kinetics->close();
+        QTRY_VERIFY(!kinetics);
+
+        KineticsWindow* again = openKinetics(window);
+        QVERIFY(again);
+        again->scanFunction = holding(held);
+        again->temperatures->setText(QStringLiteral("310"));
+        QVERIFY(again->computing());
+    }
+    held->open = true;
+    QTRY_COMPARE_WITH_TIMEOUT(held->ended.load(), 2, 60000);
+    // Each thread lets go of its scan function once it has handed over.
+    QTRY_COMPARE_WITH_TIMEOUT(held.use_count(), 1L, 60000);
+    QCoreApplication::processEvents();
+}
+
+// Two projects one after the other, each window open: between the second's opening and its
+// results, nothing of the first is shown, greyed or exported.
+void TestKineticsWindow::anotherProjectLeavesNothingOfTheLast() {
+    QTemporaryDir dir;
+    const QString first = writeProject(dir, QStringLiteral("first.toml"), s1Project());
+    const QString second = writeProject(
+        dir, QStringLiteral("second.toml"),
+        s1Project().replace("temperatures = [298.15, 600.0]", "temperatures = [350.0]"));
+    Kinetra window;
+    QVERIFY(window.openProject(first));
+    QTest::mouseClick(runButton(window), Qt::LeftButton);
+    QCOMPARE(window.Ejecuciones.size(), std::size_t(1));
+    KineticsWindow* kinetics = openKinetics(window);
+    ThermochemistryWindow* thermo = openThermo(window);
+    QVERIFY(kinetics && thermo && thermoSettled(thermo));
+    window.energy_profile();
+    auto* profile = analysisWindow<EnergyProfileWindow>(window);
+    QVERIFY(profile);
+    QCOMPARE(kinetics->table->rowCount(), 2);
+    QCOMPARE(thermo->results().size(), std::size_t(2));
+    QCOMPARE(profile->currentRun(), 0);
+
+    // The second project's scan held, to look at the windows before it ends.
+    const auto held = std::make_shared<HeldScans>(400.0);
+    const auto release = qScopeGuard([gate = held.get()] { gate->open = true; });
+    kinetics->scanFunction = holding(held);
+    QVERIFY(window.openProject(second));
+    QVERIFY(kinetics->computing());
+    QCOMPARE(kinetics->table->rowCount(), 0);
+    QVERIFY(kinetics->scan().points.empty() && kinetics->fits->text().isEmpty());
+    QVERIFY(!kinetics->stale() && !kinetics->exportTableButton->isEnabled());
+    kinetics->plotView->repaint();
+    QVERIFY(texts(kinetics->plotView->lastTexts).join(' ').contains("Nothing to draw"));
+    for (const ThermoResult& r : thermo->results()) QCOMPARE(r.temperatureK, 350.0);
+    QCOMPARE(profile->runChooser->count(), 0);
+    QCOMPARE(profile->currentRun(), -1);
+    QVERIFY(!profile->exportButton->isEnabled());
+
+    held->open = true;
+    QVERIFY(settled(kinetics) && thermoSettled(thermo));
+    QCOMPARE(kinetics->table->rowCount(), 1);
+    QCOMPARE(cell(kinetics, 0, 0), QStringLiteral("350.0"));
+    QVERIFY(kinetics->exportable());
+    QCOMPARE(thermo->results().size(), std::size_t(1));
+    QCOMPARE(thermo->results().at(0).temperatureK, 350.0);
+
+    // A run of the second project is listed under the session's number.
+    QTest::mouseClick(runButton(window), Qt::LeftButton);
+    QCOMPARE(profile->runChooser->count(), 1);
+    QVERIFY(profile->runChooser->itemText(0).startsWith(QLatin1String("Run 2")));
 }
 
 QTEST_MAIN(TestKineticsWindow)

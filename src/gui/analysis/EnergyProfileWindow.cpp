@@ -96,7 +96,7 @@ void PlotView::paintEvent(QPaintEvent*) {
         paintMessage(painter, QRectF(rect()), message_, &lastTexts);
 }
 
-EnergyProfileWindow::EnergyProfileWindow(QWidget* master, RunHistory& history)
+EnergyProfileWindow::EnergyProfileWindow(QWidget* master, RunHistory& history, std::size_t firstRun)
     : QWidget(master, Qt::Window), history_(history) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Energy profile"));
@@ -162,22 +162,31 @@ EnergyProfileWindow::EnergyProfileWindow(QWidget* master, RunHistory& history)
     addWindowKeys(this, [this] { guarded([this] { copyPicture(); }); });
     connect(copyButton, &QPushButton::clicked, this,
             [this] { guarded([this] { copyPicture(); }); });
-    for (const auto& entry : history_) addRun(*entry);
-    subscription_ =
-        history_.subscribe([this](const HistoryEntry& entry, std::size_t) { addRun(entry); });
+    for (std::size_t i = firstRun; i < history_.size(); ++i) addRun(history_[i], i);
+    subscription_ = history_.subscribe(
+        [this](const HistoryEntry& entry, std::size_t index) { addRun(entry, index); });
     refresh();
 }
 
 EnergyProfileWindow::~EnergyProfileWindow() { history_.unsubscribe(subscription_); }
 
-void EnergyProfileWindow::addRun(const HistoryEntry& entry) {
+void EnergyProfileWindow::addRun(const HistoryEntry& entry, std::size_t index) {
     runs_.push_back(plotRun(*entry.run, speciesNames(entry.names)));
     const bool latestShown = runChooser->currentIndex() == runChooser->count() - 1;
     const QSignalBlocker blocker(runChooser);
     const int added = static_cast<int>(runs_.size()) - 1;
-    runChooser->addItem(runLabel(runs_.back(), added));
+    runChooser->addItem(runLabel(runs_.back(), static_cast<int>(index)));  // the session's number
     if (latestShown) runChooser->setCurrentIndex(added);
     refresh();
+}
+
+void EnergyProfileWindow::startOver() {
+    {
+        const QSignalBlocker blocker(runChooser);
+        runChooser->clear();
+    }
+    refresh();  // the views let go of the runs before they go
+    runs_.clear();
 }
 
 int EnergyProfileWindow::currentRun() const { return runChooser->currentIndex(); }

@@ -3,7 +3,7 @@
 // View > Energy profile...: the energy profile and the Eckart tunnelling picture of one run of
 // the session, chosen from a list (the latest by default), with export to PNG or SVG and copy to
 // the clipboard. Non-modal; it observes the session's run history and follows it as runs are
-// added.
+// added. Only the runs made since the last project was opened are listed.
 
 #include <QString>
 #include <QWidget>
@@ -49,9 +49,9 @@ public:
     using ExportChooser =
         std::function<QString(QWidget* parent, const QString& name, QString* filter)>;
 
-    /// Draws every run of `history` and each one appended later; `history` must outlive the
-    /// window.
-    EnergyProfileWindow(QWidget* master, RunHistory& history);
+    /// Draws the runs of `history` from `firstRun` on and each one appended later; `history`
+    /// must outlive the window.
+    EnergyProfileWindow(QWidget* master, RunHistory& history, std::size_t firstRun = 0);
     ~EnergyProfileWindow() override;
     /// The shown run's index, -1 when there is none.
     int currentRun() const;
@@ -63,6 +63,8 @@ public:
     void exportPicture();
     /// The shown picture on the clipboard, as an image and as SVG.
     void copyPicture();
+    /// Lists no run made so far, as another project opens: only the runs appended from now on.
+    void startOver();
 
     QComboBox* runChooser = nullptr;
     QCheckBox* enthalpyBox = nullptr;
@@ -77,7 +79,7 @@ public:
 
 private:
     /// A new latest run is shown when the latest one was; an older choice is kept.
-    void addRun(const HistoryEntry& entry);
+    void addRun(const HistoryEntry& entry, std::size_t index);
     void refresh();
 
     RunHistory& history_;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -17,6 +18,7 @@
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -46,6 +48,10 @@ const char* const kPngFilter = "PNG image, 300 dpi (*.png)";
 const char* const kSvgFilter = "SVG image (*.svg)";
 const char* const kPdfFilter = "PDF document, vector (*.pdf)";
 const QString kNone = QStringLiteral("—");
+constexpr int kComputingNoteDelayMs = 250;  // a quicker scan shows no computing note
+constexpr double kStaleOpacity = 0.35;
+// Each export button's tooltip while it can export; it says why not while it cannot.
+const char* const kReadyTip = "kinetraReadyTip";
 
 enum class Shown { AsGiven, TwoDecimals, Kappa, Scientific };
 
@@ -183,16 +189,24 @@ void ArrheniusView::showPicture(const ArrheniusPicture* picture) {
     update();
 }
 
+void ArrheniusView::setStale(bool stale) {
+    if (stale == stale_) return;
+    stale_ = stale;
+    update();
+}
+
 void ArrheniusView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     lastTexts.clear();
-    if (picture_)
-        paintArrhenius(painter, QRectF(rect()), *picture_, &lastTexts);
-    else
+    if (!picture_) {
         paintMessage(painter, QRectF(rect()),
                      QStringLiteral("Nothing to draw: the line under the picture says why."),
                      &lastTexts);
+        return;
+    }
+    paintArrhenius(painter, QRectF(rect()), *picture_, &lastTexts);
+    if (stale_) painter.fillRect(rect(), QColor(240, 240, 240, 170));
 }
 
 KineticsWindow::KineticsWindow(QWidget* master, const MainWindowModel& model)
@@ -206,6 +220,10 @@ KineticsWindow::KineticsWindow(QWidget* master, const MainWindowModel& model)
         return QFileDialog::getSaveFileName(parent, QStringLiteral("Export"), name, filters,
                                             filter);
     };
+    computingPause_ = new QTimer(this);
+    computingPause_->setSingleShot(true);
+    computingPause_->setInterval(kComputingNoteDelayMs);
+    connect(computingPause_, &QTimer::timeout, this, [this] { showState(); });
     makeControls();
     makeLayout();
     connectControls();
@@ -272,6 +290,12 @@ void KineticsWindow::makeControls() {
                        "Arrhenius fits repeated on every row"));
     exportPictureButton->setToolTip(
         QStringLiteral("Save the picture as PNG (300 dpi), SVG or PDF (vector)"));
+    for (QPushButton* button : {copyButton, exportTableButton, exportPictureButton})
+        button->setProperty(kReadyTip, button->toolTip());
+    stateNote = new QLabel(this);
+    stateNote->setWordWrap(true);
+    stateNote->setContentsMargins(8, 4, 8, 4);
+    stateNote->hide();
     table = new QTableWidget(0, kColumnCount, this);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->verticalHeader()->setVisible(false);
@@ -333,10 +357,17 @@ void KineticsWindow::makeLayout() {
     splitter->addWidget(results);
     splitter->setStretchFactor(0, 2);
     splitter->setStretchFactor(1, 3);
+    for (QWidget* greyed : {static_cast<QWidget*>(table), static_cast<QWidget*>(fits)}) {
+        auto* effect = new QGraphicsOpacityEffect(greyed);
+        effect->setOpacity(kStaleOpacity);
+        effect->setEnabled(false);
+        greyed->setGraphicsEffect(effect);
+    }
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(controls);
     layout->addLayout(second);
     layout->addLayout(sources);
+    layout->addWidget(stateNote);
     layout->addWidget(splitter, 1);
     layout->addWidget(messageLine);
 }
@@ -375,6 +406,9 @@ void KineticsWindow::followMainWindow() {
 }
 
 void KineticsWindow::takeProjectSettings() {
+    // Nothing of an earlier project stays, not even greyed: its scans are dropped as they end.
+    compute_.drop();
+    clearResults();
     if (const auto step = model_.projectStepSettings()) {
         const QSignalBlocker blockers[] = {
             QSignalBlocker(temperatures), QSignalBlocker(tunnelling), QSignalBlocker(standardState),
@@ -513,46 +547,113 @@ void KineticsWindow::recompute() {
     ScanSpeciesJobs jobs;
     std::vector<Finding> findings;
     if (!buildRequest(request, jobs, findings)) {
-        clearResults();
+        compute_.drop();
+        markStale(messageLine->notices());
         return;
     }
-    // An error finding of the rows stops here; one of the scan leaves its points unshown.
-    RateScan scan;
-    if (!hasErrors(findings)) {
-        scan = scanRates(request);
-        findings.insert(findings.end(), scan.findings.begin(), scan.findings.end());
-    }
-    nameFindingFiles(findings, jobs);
     const bool bimolecular = request[Role::React1] && request[Role::React2];
-    if (hasErrors(findings)) {
-        // With no earlier result the table still shows its headers, in this step's unit.
-        if (picture_.scan.points.empty()) {
-            picture_.rateUnit = rateUnitText(bimolecular ? 2 : 1);
-            fillTable();
+    // With no earlier result the table still shows its headers, in this step's unit.
+    if (picture_.scan.points.empty()) {
+        picture_.rateUnit = rateUnitText(bimolecular ? 2 : 1);
+        fillTable();
+    }
+    if (hasErrors(findings)) {  // the rows' error findings stop here
+        compute_.drop();
+        nameFindingFiles(findings, jobs);
+        markStale(findingNotices(findings));
+        return;
+    }
+    asked_ = {std::move(findings), std::move(jobs), rateUnitText(bimolecular ? 2 : 1),
+              tunnelling->currentText(), qText(model_.inputs().title)};
+    compute_.start([scan = scanFunction, request = std::move(request)] { return scan(request); });
+    computingPause_->start();
+    showState();
+}
+
+void KineticsWindow::scanArrived(RateScan scan, std::exception_ptr error) {
+    if (error) {  // the scan never throws for its inputs: memory, or a thread
+        std::string what = "the scan stopped on an unknown error";
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& failure) {
+            what = failure.what();
+        } catch (...) {
         }
-        keepLastResult(findings);
+        markStale({errorNotice(what, "Kinetics")});
+        return;
+    }
+    std::vector<Finding> findings = asked_.findings;
+    findings.insert(findings.end(), scan.findings.begin(), scan.findings.end());
+    nameFindingFiles(findings, asked_.jobs);
+    if (hasErrors(findings)) {
+        markStale(findingNotices(findings));
         return;
     }
     scan.findings = std::move(findings);
     picture_.scan = std::move(scan);
-    picture_.rateUnit = rateUnitText(bimolecular ? 2 : 1);
-    picture_.tunnelling = tunnelling->currentText();
-    picture_.title = qText(model_.inputs().title);
+    picture_.rateUnit = asked_.rateUnit;
+    picture_.tunnelling = asked_.tunnelling;
+    picture_.title = asked_.title;
+    stale_ = false;
     showScan();
 }
 
-void KineticsWindow::keepLastResult(const std::vector<Finding>& findings) {
-    std::vector<Notice> notices = findingNotices(findings);
-    const bool any = !picture_.scan.points.empty();
-    copyButton->setEnabled(any);
-    exportTableButton->setEnabled(any);
-    exportPictureButton->setEnabled(any);
-    if (any) {
+void KineticsWindow::markStale(std::vector<Notice> notices) {
+    stale_ = true;
+    if (!picture_.scan.points.empty()) {
         const std::string kept =
-            "the table, fits and picture are the last result computed without an error";
-        notices.push_back({Severity::Warning, kept, "warning: " + kept});
+            "the greyed table, fits and picture are the last result computed without an error, "
+            "for earlier settings; they are not copied or exported";
+        notices.push_back({Severity::Warning, kept, "Warning: " + kept});
     }
     messageLine->setNotices(std::move(notices));
+    showState();
+}
+
+bool KineticsWindow::exportable() const {
+    return !picture_.scan.points.empty() && !stale_ && !compute_.busy();
+}
+
+void KineticsWindow::showState() {
+    const bool any = !picture_.scan.points.empty();
+    const bool busy = compute_.busy();
+    const bool noteBusy = busy && !computingPause_->isActive();
+    const bool ready = exportable();
+    QString why;
+    if (!any)
+        why = QStringLiteral(
+            "Nothing to export: no table has been computed; the line at the "
+            "bottom says why");
+    else if (busy)
+        why = QStringLiteral(
+            "Computing the table for the changed settings: it can be exported "
+            "once it is shown");
+    else
+        why = QStringLiteral(
+            "The table is stale: the last computation failed (the line at the "
+            "bottom says why). Correct the settings to export");
+    for (QPushButton* button : {copyButton, exportTableButton, exportPictureButton}) {
+        button->setEnabled(ready);
+        button->setToolTip(ready ? button->property(kReadyTip).toString() : why);
+    }
+    if (noteBusy) {
+        stateNote->setText(
+            QStringLiteral("Computing the table for the changed settings… The "
+                           "window stays usable; a further change starts over."));
+        stateNote->setStyleSheet(
+            QStringLiteral("QLabel { background: #dde8f6; border: 1px solid #9db4d6; }"));
+    } else if (stale_ && any) {
+        stateNote->setText(QStringLiteral(
+            "Stale: the last computation failed (the line at the bottom says why). The greyed "
+            "table, fits and picture are for earlier settings and cannot be copied or exported."));
+        stateNote->setStyleSheet(
+            QStringLiteral("QLabel { background: #fbeccb; border: 1px solid #d9a441; }"));
+    }
+    stateNote->setVisible(noteBusy || (stale_ && any));
+    const bool grey = any && (stale_ || noteBusy);
+    for (QWidget* greyed : {static_cast<QWidget*>(table), static_cast<QWidget*>(fits)})
+        greyed->graphicsEffect()->setEnabled(grey);
+    plotView->setStale(grey);
 }
 
 void KineticsWindow::showScan() {
@@ -561,9 +662,7 @@ void KineticsWindow::showScan() {
     const bool any = !picture_.scan.points.empty();
     fits->setText(any ? fitsText(picture_.scan, picture_.rateUnit) : QString());
     plotView->showPicture(any ? &picture_ : nullptr);
-    copyButton->setEnabled(any);
-    exportTableButton->setEnabled(any);
-    exportPictureButton->setEnabled(any);
+    showState();
 }
 
 void KineticsWindow::fillTable() {
@@ -588,9 +687,8 @@ void KineticsWindow::clearResults() {
     fillTable();
     fits->clear();
     plotView->showPicture(nullptr);
-    copyButton->setEnabled(false);
-    exportTableButton->setEnabled(false);
-    exportPictureButton->setEnabled(false);
+    stale_ = false;
+    showState();
 }
 
 QList<QStringList> KineticsWindow::selectedCells() const {
@@ -622,7 +720,7 @@ QList<QStringList> KineticsWindow::selectedCells() const {
 }
 
 void KineticsWindow::copyTable() {
-    if (picture_.scan.points.empty()) return;
+    if (!exportable()) return;
     copyTableText(selectedCells());
 }
 
@@ -632,7 +730,7 @@ QString KineticsWindow::chooseFile(const QString& name, const QString& filters, 
 }
 
 void KineticsWindow::exportTable() {
-    if (picture_.scan.points.empty()) return;
+    if (!exportable()) return;
     const QString path = chooseFile(QStringLiteral("kinetics.csv"), QLatin1String(kCsvFilter),
                                     QLatin1String(kCsvFilter));
     if (path.isEmpty()) return;
@@ -647,7 +745,7 @@ void KineticsWindow::exportTable() {
 }
 
 void KineticsWindow::exportPicture() {
-    if (picture_.scan.points.empty()) return;
+    if (!exportable()) return;
     const QString path = chooseFile(
         QStringLiteral("arrhenius.png"),
         QStringLiteral("%1;;%2;;%3")

@@ -264,7 +264,8 @@ void Kinetra::raise(Window* window) {
 }
 
 void Kinetra::energy_profile() {
-    if (!profileWindow_) profileWindow_ = new EnergyProfileWindow(master, Ejecuciones);
+    if (!profileWindow_)
+        profileWindow_ = new EnergyProfileWindow(master, Ejecuciones, projectFirstRun_);
     raise(profileWindow_.data());
 }
 

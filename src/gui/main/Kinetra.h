@@ -156,6 +156,7 @@ private:
     /// Under the layout: what the last run, file read or save had to say.
     MessageLine* messageLine_ = nullptr;
     QPointer<EnergyProfileWindow> profileWindow_;
+    std::size_t projectFirstRun_ = 0;  // the first run made since the last project opened
     QPointer<KineticsWindow> kineticsWindow_;
     QPointer<ThermochemistryWindow> thermoWindow_;
 };

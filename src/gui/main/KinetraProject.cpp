@@ -5,6 +5,7 @@
 #include <QFile>
 #include <iostream>
 
+#include "analysis/EnergyProfileWindow.h"
 #include "main/Kinetra.h"
 #include "main/ProjectSession.h"
 #include "widgets/MessageLine.h"
@@ -37,6 +38,10 @@ bool Kinetra::openProject(const QString& path) {
     std::vector<Notice> notices = findingNotices(loaded->findings);
     notices.insert(notices.end(), loaded->unused.begin(), loaded->unused.end());
     messageLine_->setNotices(std::move(notices));
+    // The analysis windows show nothing of the project before: the kinetics and thermochemistry
+    // windows follow projectOpened, the energy profile lists the runs made from now on.
+    projectFirstRun_ = Ejecuciones.size();
+    if (profileWindow_) profileWindow_->startOver();
     model_->openProject(std::move(loaded->opened));
     return true;
 }
