@@ -44,28 +44,37 @@ QAction* viewAction(const Kinetra& window, const QString& text, int* position = 
     return nullptr;
 }
 
-Window* openThermo(Kinetra& window) {
-    viewAction(window, QStringLiteral("Species thermochemistry..."))->trigger();
-    if (!analysisWindow<ThermochemistryWindow>(window) ||
-        !QTest::qWaitForWindowExposed(analysisWindow<ThermochemistryWindow>(window)))
-        return nullptr;
-    return analysisWindow<ThermochemistryWindow>(window);
+// The latest computation has arrived: the window computes on a worker thread. The bound is
+// generous, a guard against a hang and never a measure of speed.
+bool settled(const Window* thermo) {
+    return QTest::qWaitFor([thermo] { return !thermo->computing(); }, 60000);
 }
 
-// The row the window shows for `role`, chosen in its list; false when the role is not listed.
+// Opened, with its first table shown.
+Window* openThermo(Kinetra& window) {
+    viewAction(window, QStringLiteral("Species thermochemistry..."))->trigger();
+    Window* thermo = analysisWindow<ThermochemistryWindow>(window);
+    if (!thermo || !QTest::qWaitForWindowExposed(thermo) || !settled(thermo)) return nullptr;
+    return thermo;
+}
+
+// The row the window shows for `role`, chosen in its list, its table computed; false when the
+// role is not listed.
 bool choose(Window* thermo, Role role) {
     const int index = thermo->speciesChooser->findData(static_cast<int>(roleIndex(role)));
     if (index < 0) return false;
     thermo->speciesChooser->setCurrentIndex(index);
-    return true;
+    return settled(thermo);
 }
 
-// Types `text` into `box` and presses Enter, as the user would.
+// Types `text` into `box` and presses Enter, as the user would, and waits for the table.
 void type(QLineEdit* box, const QString& text, bool enter = true) {
     box->selectAll();
     QTest::keyClick(box, Qt::Key_Delete);
     QTest::keyClicks(box, text);
-    if (enter) QTest::keyClick(box, Qt::Key_Return);
+    if (!enter) return;
+    QTest::keyClick(box, Qt::Key_Return);
+    if (const auto* thermo = qobject_cast<const Window*>(box->window())) QVERIFY(settled(thermo));
 }
 
 double cell(const Window* thermo, int row, int column) {
@@ -91,6 +100,7 @@ QStringList panelTexts(const Window* thermo) {
 void comeBack(Window* thermo) {
     QEvent activate(QEvent::WindowActivate);
     QCoreApplication::sendEvent(thermo, &activate);
+    QVERIFY(settled(thermo));
 }
 
 }  // namespace
@@ -116,8 +126,9 @@ private slots:
     void failedExportIsShownAndWritesNothing();
     void looksFinished();
     void takesTheProjectsSinglePoint();
-    void anEnergyJobOfAnotherMoleculeKeepsTheLastResult();
+    void anEnergyJobOfAnotherMoleculeLeavesNoTable();
     void takesTheProjectsOptions();
+    void computesOffTheWindowTheLatestEditWinning();
 };
 
 void TestThermochemistryWindow::menuEntryFollowsEnergyProfile() {
@@ -251,6 +262,7 @@ void TestThermochemistryWindow::oneMolarRaisesGByRTLn24() {
     const double atmG = cell(thermo, 0, Window::kG);
     const double atmH = cell(thermo, 0, Window::kH);
     QTest::mouseClick(thermo->oneMolarBox, Qt::LeftButton);
+    QVERIFY(settled(thermo));
     QVERIFY(thermo->oneMolarBox->isChecked());
     QVERIFY(!thermo->pressureEdit->isEnabled());
     QVERIFY(std::abs(cell(thermo, 0, Window::kG) - atmG - 0.0030188) < 2e-6);
@@ -258,13 +270,14 @@ void TestThermochemistryWindow::oneMolarRaisesGByRTLn24() {
 
     // The job's values bring 1 atm back.
     QTest::mouseClick(thermo->jobValuesButton, Qt::LeftButton);
+    QVERIFY(settled(thermo));
     QVERIFY(!thermo->oneMolarBox->isChecked());
     QCOMPARE(cell(thermo, 0, Window::kG), atmG);
 }
 
-// With harmonic low modes the qh columns are the harmonic ones; a cutoff above CH4's lowest
-// mode (1355 cm-1) makes Grimme's entropy and Head-Gordon's enthalpy differ from them, each
-// chooser acting on its own column alone.
+// With harmonic low modes the qh columns are the harmonic ones; the largest cutoff taken, 1000
+// cm-1, near CH4's lowest mode (1355 cm-1), makes Grimme's entropy and Head-Gordon's enthalpy
+// differ from them, each chooser acting on its own column alone.
 void TestThermochemistryWindow::lowModeChoiceReachesTheQhColumns() {
     Kinetra window;
     browse(window.React_1, dataFile("s1_ch4_freq.out"));
@@ -274,17 +287,19 @@ void TestThermochemistryWindow::lowModeChoiceReachesTheQhColumns() {
     QCOMPARE(thermo->enthalpyChooser->currentText(), QStringLiteral("Head-Gordon quasi-harmonic"));
     thermo->entropyChooser->setCurrentIndex(0);
     thermo->enthalpyChooser->setCurrentIndex(0);
+    QVERIFY(settled(thermo));
     QVERIFY(!thermo->cutoffEdit->isEnabled());
     QCOMPARE(cell(thermo, 0, Window::kQhG), cell(thermo, 0, Window::kG));
     QCOMPARE(cell(thermo, 0, Window::kQhH), cell(thermo, 0, Window::kH));
 
     thermo->entropyChooser->setCurrentIndex(1);  // Grimme
     QVERIFY(thermo->cutoffEdit->isEnabled());
-    type(thermo->cutoffEdit, QStringLiteral("3000"));
+    type(thermo->cutoffEdit, QStringLiteral("1000"));
     QVERIFY(std::abs(cell(thermo, 0, Window::kQhG) - cell(thermo, 0, Window::kG)) > 1e-5);
     QCOMPARE(cell(thermo, 0, Window::kQhH), cell(thermo, 0, Window::kH));
     thermo->entropyChooser->setCurrentIndex(0);
     thermo->enthalpyChooser->setCurrentIndex(1);  // Head-Gordon
+    QVERIFY(settled(thermo));
     QCOMPARE(cell(thermo, 0, Window::kQhG), cell(thermo, 0, Window::kG));
     QVERIFY(std::abs(cell(thermo, 0, Window::kQhH) - cell(thermo, 0, Window::kH)) > 1e-5);
     // A cutoff below every mode leaves the harmonic numbers, within the damping's tail.
@@ -344,6 +359,7 @@ void TestThermochemistryWindow::badInputIsNamedOnTheMessageLine() {
     QVERIFY2(summary.startsWith("Error: " + said + ":"), qPrintable(summary));
     QVERIFY2(summary.contains("type"), qPrintable(summary));
     QCOMPARE(thermo->table->model()->rowCount(), 0);
+    QVERIFY(!thermo->exportButton->isEnabled() && !thermo->copyButton->isEnabled());
     QVERIFY(!thermo->contributions->item(0, 0) ||
             thermo->contributions->item(0, 0)->text() == QStringLiteral("-"));
 
@@ -500,9 +516,9 @@ void TestThermochemistryWindow::takesTheProjectsSinglePoint() {
 }
 
 // A project whose transition state takes its single point from a methane job: choosing it says
-// energy-file-mismatch on the message line, as an error, and the table keeps the ethane result
-// shown before it.
-void TestThermochemistryWindow::anEnergyJobOfAnotherMoleculeKeepsTheLastResult() {
+// energy-file-mismatch on the message line, as an error, and the ethane table shown before it
+// goes: it once stayed, under the transition state's name, and was exported as such.
+void TestThermochemistryWindow::anEnergyJobOfAnotherMoleculeLeavesNoTable() {
     QTemporaryDir dir;
     const QByteArray data(KINETRA_TEST_DATA);
     const QString path =
@@ -528,12 +544,18 @@ void TestThermochemistryWindow::anEnergyJobOfAnotherMoleculeKeepsTheLastResult()
         said += QString::fromStdString(notice.text) + u'\n';
     QVERIFY2(said.contains("s1_ch4_freq.out is not the molecule of s2_ts2_freq.out"),
              qPrintable(said));
-    QVERIFY2(said.contains("last result"), qPrintable(said));
-    QCOMPARE(thermo->results().size(), std::size_t{1});
-    QCOMPARE(cell(thermo, 0, Window::kG), ethaneG);
-    // Another temperature typed changes nothing while the error stands.
+    QVERIFY(thermo->results().empty());
+    QCOMPARE(thermo->table->model()->rowCount(), 0);
+    QVERIFY(!thermo->exportButton->isEnabled() && !thermo->copyButton->isEnabled());
+    // Another temperature typed computes nothing while the error stands.
     type(thermo->temperaturesEdit, QStringLiteral("500"));
-    QCOMPARE(cell(thermo, 0, Window::kG), ethaneG);
+    QVERIFY(thermo->results().empty());
+    QCOMPARE(thermo->messageLine->severity(), std::optional(Severity::Error));
+
+    // Back to ethane: its table again.
+    QVERIFY(choose(thermo, Role::React1));
+    QCOMPARE(cell(thermo, 0, Window::kT), 500.0);
+    QVERIFY(thermo->exportButton->isEnabled());
 }
 
 // The step's temperatures, low-mode choices, cutoff and scale reach the window's controls, and
@@ -569,10 +591,34 @@ void TestThermochemistryWindow::takesTheProjectsOptions() {
     const double scaledZpe = cell(thermo, 0, Window::kZpe);
 
     QTest::mouseClick(thermo->jobValuesButton, Qt::LeftButton);
+    QVERIFY(settled(thermo));
     QCOMPARE(thermo->scaleEdit->text(), QStringLiteral("1.0"));
     const double ownZpe = cell(thermo, 0, Window::kZpe);
     QVERIFY2(std::abs(scaledZpe / ownZpe - 0.97) < 1e-12,
              qPrintable(QString::number(scaledZpe / ownZpe, 'g', 17)));
+}
+
+// A long range typed, then one temperature before the range's table arrives: while it computes
+// nothing is exported, and the table shown at the end is the last edit's, whichever order the
+// computations end in.
+void TestThermochemistryWindow::computesOffTheWindowTheLatestEditWinning() {
+    Kinetra window;
+    browse(window.React_1, dataFile("s1_ch4_freq.out"));
+    Window* thermo = openThermo(window);
+    QVERIFY(thermo);
+    type(thermo->temperaturesEdit, QStringLiteral("10:100000:1"), false);
+    QTest::keyClick(thermo->temperaturesEdit, Qt::Key_Return);
+    QVERIFY(thermo->computing());  // its result comes through the event loop, not run yet
+    QVERIFY(!thermo->exportButton->isEnabled() && !thermo->copyButton->isEnabled());
+    QVERIFY(thermo->exportButton->toolTip().contains("Computing"));
+
+    type(thermo->temperaturesEdit, QStringLiteral("298.15"));
+    QCOMPARE(thermo->results().size(), std::size_t{1});
+    QVERIFY(std::abs(cell(thermo, 0, Window::kG) - -40.455716) < 1e-6);
+    QVERIFY(thermo->exportButton->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(thermo->computationsRunning(), 0, 60000);
+    QCOMPARE(thermo->results().size(), std::size_t{1});
+    QCOMPARE(thermo->table->model()->rowCount(), 1);
 }
 
 QTEST_MAIN(TestThermochemistryWindow)

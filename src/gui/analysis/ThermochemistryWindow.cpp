@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -40,7 +41,24 @@
 namespace kinetra {
 namespace {
 
-constexpr int kTypingPauseMs = 300;  // a box's text is taken once typing pauses, or on Enter
+constexpr int kTypingPauseMs = 300;         // a box's text is taken once typing pauses, or on Enter
+constexpr int kComputingNoteDelayMs = 250;  // a quicker computation shows no computing note
+constexpr double kStaleOpacity = 0.35;
+const char* const kReadyTip = "kinetraReadyTip";  // a button's tooltip while it can act
+
+// Every temperature's thermochemistry; run on a worker thread, so it takes copies only.
+std::vector<ThermoResult> thermoOverTemperatures(const ThermoInput& input,
+                                                 ThermoConditions conditions,
+                                                 const ThermoOptions& options,
+                                                 const std::vector<double>& temperaturesK) {
+    std::vector<ThermoResult> results;
+    results.reserve(temperaturesK.size());
+    for (const double t : temperaturesK) {
+        conditions.temperatureK = t;
+        results.push_back(computeThermochemistry(input, conditions, options));
+    }
+    return results;
+}
 
 struct ColumnInfo {
     const char* title;  // the header's first line
@@ -202,6 +220,20 @@ ThermochemistryWindow::ThermochemistryWindow(QWidget* master, const MainWindowMo
     exportButton = themed(new QPushButton(QStringLiteral("Export CSV..."), this));
     copyButton->setToolTip(QStringLiteral("Copy the table as tab-separated text"));
     exportButton->setToolTip(QStringLiteral("Save the table as CSV, in full precision"));
+    for (QPushButton* button : {copyButton, exportButton})
+        button->setProperty(kReadyTip, button->toolTip());
+    stateNote = new QLabel(QStringLiteral("Computing the table for the changed settings… The "
+                                          "window stays usable; a further change starts over."),
+                           this);
+    stateNote->setStyleSheet(
+        QStringLiteral("QLabel { background: #dde8f6; border: 1px solid #9db4d6; }"));
+    stateNote->setWordWrap(true);
+    stateNote->setContentsMargins(8, 4, 8, 4);
+    stateNote->hide();
+    computingPause_ = new QTimer(this);
+    computingPause_->setSingleShot(true);
+    computingPause_->setInterval(kComputingNoteDelayMs);
+    connect(computingPause_, &QTimer::timeout, this, [this] { showState(); });
     auto* units = new QLabel(
         QStringLiteral("Rigid rotor, harmonic oscillator; the qh columns take the low-mode "
                        "treatment chosen above."),
@@ -214,6 +246,7 @@ ThermochemistryWindow::ThermochemistryWindow(QWidget* master, const MainWindowMo
     messageLine = new MessageLine(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(buildControls());
+    layout->addWidget(stateNote);
     layout->addWidget(splitter, 1);
     layout->addLayout(buttons);
     layout->addWidget(messageLine);
@@ -226,6 +259,7 @@ ThermochemistryWindow::ThermochemistryWindow(QWidget* master, const MainWindowMo
             [this] { guarded([this] { refreshSpecies(); }); });
     connect(&model_, &MainWindowModel::projectOpened, this, [this] {
         guarded([this] {
+            startOver();
             refreshSpecies();
             takeProjectSettings();
         });
@@ -384,6 +418,10 @@ QWidget* ThermochemistryWindow::buildTables() {
     }
     table->horizontalHeader()->setStretchLastSection(true);
     tabs->addTab(table, QStringLiteral("Thermochemistry"));
+    auto* grey = new QGraphicsOpacityEffect(table);
+    grey->setOpacity(kStaleOpacity);
+    grey->setEnabled(false);
+    table->setGraphicsEffect(grey);
 
     auto* page = new QWidget(tabs);
     contributionsHeading = new QLabel(page);
@@ -523,6 +561,7 @@ void ThermochemistryWindow::refreshSpecies() {
 }
 
 void ThermochemistryWindow::takeSpecies() {
+    startOver();  // another job's table is never shown, not even greyed
     thermo_.reset();
     findings_.clear();
     const std::optional<Role> role = currentRole();
@@ -589,8 +628,7 @@ void ThermochemistryWindow::enableControls(bool anyRow) {
     for (QWidget* control :
          {static_cast<QWidget*>(temperaturesEdit), static_cast<QWidget*>(entropyChooser),
           static_cast<QWidget*>(enthalpyChooser), static_cast<QWidget*>(scaleEdit),
-          static_cast<QWidget*>(oneMolarBox), static_cast<QWidget*>(jobValuesButton),
-          static_cast<QWidget*>(copyButton), static_cast<QWidget*>(exportButton)})
+          static_cast<QWidget*>(oneMolarBox), static_cast<QWidget*>(jobValuesButton)})
         control->setEnabled(usable);
     pressureEdit->setEnabled(usable && !oneMolarBox->isChecked());
     cutoffEdit->setEnabled(usable && lowModesSet());
@@ -637,14 +675,8 @@ bool ThermochemistryWindow::lowModesSet() const {
 }
 
 void ThermochemistryWindow::recompute() {
-    if (thermo_ && hasErrors(findings_)) {
-        keepLastResult();
-        return;
-    }
-    results_.clear();
     if (!thermo_) {
-        tableModel_->setResults(results_);
-        showContributions();
+        startOver();
         return;
     }
     std::vector<Notice> notices;
@@ -657,41 +689,81 @@ void ThermochemistryWindow::recompute() {
                                           "FROM:TO:STEP (200:1000:100) or a list (250,298.15,350)",
                                       "Temperatures"));
     }
-    ThermoConditions conditions = readConditions(notices);
+    const ThermoConditions conditions = readConditions(notices);
     const ThermoOptions options = readOptions(notices);
-    if (notices.empty()) {
-        try {
-            results_.reserve(temperatures.size());
-            for (const double t : temperatures) {
-                conditions.temperatureK = t;
-                results_.push_back(computeThermochemistry(thermo_->input, conditions, options));
-            }
-        } catch (const std::exception& e) {  // ThermoError, or a numeric fault at an extreme
-            results_.clear();
-            notices.push_back(errorNotice(e.what(), "Thermochemistry"));
-        }
-    }
     const Role role = *currentRole();
-    const auto found = findingNotices(findings_);
-    notices.insert(notices.end(), found.begin(), found.end());
+    askedNotices_ = findingNotices(findings_);
     for (const std::string& note : thermo_->notes)
-        notices.push_back({Severity::Warning, std::string(roleLabel(role)) + ": " + note,
-                           "Warning: " + std::string(roleLabel(role)) + ": " + note});
+        askedNotices_.push_back({Severity::Warning, std::string(roleLabel(role)) + ": " + note,
+                                 "Warning: " + std::string(roleLabel(role)) + ": " + note});
+    if (!notices.empty() || hasErrors(findings_)) {
+        compute_.drop();
+        notices.insert(notices.end(), askedNotices_.begin(), askedNotices_.end());
+        fail(std::move(notices));
+        return;
+    }
+    compute_.start([input = thermo_->input, conditions, options, temperatures] {
+        return thermoOverTemperatures(input, conditions, options, temperatures);
+    });
+    computingPause_->start();
+    showState();
+}
+
+void ThermochemistryWindow::resultsArrived(std::vector<ThermoResult> results,
+                                           std::exception_ptr error) {
+    if (error) {  // ThermoError, or a numeric fault at an extreme
+        std::vector<Notice> notices;
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            notices.push_back(errorNotice(e.what(), "Thermochemistry"));
+        } catch (...) {
+            notices.push_back(errorNotice("unknown error", "Thermochemistry"));
+        }
+        notices.insert(notices.end(), askedNotices_.begin(), askedNotices_.end());
+        fail(std::move(notices));
+        return;
+    }
     const int selected = table->currentIndex().isValid() ? table->currentIndex().row() : 0;
+    results_ = std::move(results);
     tableModel_->setResults(results_);
     if (!results_.empty())
         table->selectRow(std::min(selected, static_cast<int>(results_.size()) - 1));
     showContributions();
+    messageLine->setNotices(askedNotices_);
+    showState();
+}
+
+void ThermochemistryWindow::fail(std::vector<Notice> notices) {
+    startOver();
     messageLine->setNotices(std::move(notices));
 }
 
-void ThermochemistryWindow::keepLastResult() {
-    std::vector<Notice> notices = findingNotices(findings_);
-    if (!results_.empty()) {
-        const std::string kept = "the table is the last result computed without an error";
-        notices.push_back({Severity::Warning, kept, "warning: " + kept});
+void ThermochemistryWindow::startOver() {
+    compute_.drop();
+    results_.clear();
+    tableModel_->setResults(results_);
+    showContributions();
+    showState();
+}
+
+void ThermochemistryWindow::showState() {
+    const bool any = !results_.empty();
+    const bool noteBusy = compute_.busy() && !computingPause_->isActive();
+    const bool ready = exportable();
+    const QString why =
+        any ? QStringLiteral(
+                  "Computing the table for the changed settings: it can be exported "
+                  "once it is shown")
+            : QStringLiteral(
+                  "Nothing to export: no table has been computed; the line at the "
+                  "bottom says why");
+    for (QPushButton* button : {copyButton, exportButton}) {
+        button->setEnabled(ready);
+        button->setToolTip(ready ? button->property(kReadyTip).toString() : why);
     }
-    messageLine->setNotices(std::move(notices));
+    stateNote->setVisible(noteBusy);
+    table->graphicsEffect()->setEnabled(any && noteBusy);
 }
 
 ThermoConditions ThermochemistryWindow::readConditions(std::vector<Notice>& notices) const {
@@ -793,13 +865,13 @@ QString ThermochemistryWindow::tableText(QChar separator, bool fullPrecision) co
 }
 
 void ThermochemistryWindow::copyTable() {
-    if (results_.empty()) return;
+    if (!exportable()) return;
     QGuiApplication::clipboard()->setText(tableText(QLatin1Char('\t'), false));
 }
 
 void ThermochemistryWindow::exportCsv() {
     const std::optional<Role> role = currentRole();
-    if (results_.empty() || !role) return;
+    if (!exportable() || !role) return;
     const QString name = QFileInfo(qText(rows_[roleIndex(*role)]->file)).completeBaseName() +
                          QStringLiteral("-thermo.csv");
     const QString path = chooseExportFile(this, name);

@@ -5,11 +5,13 @@
 // printed. Non-modal; recomputed as a control changes, its list of rows renewed as the main
 // window's rows change and each time the window is shown or activated. With a project open it
 // takes the step's temperatures, low-mode treatment, cutoff and scale, as the Kinetics window
-// does.
+// does. The table is computed on a worker thread, the latest change winning; while a computation
+// runs the last table is greyed and neither copied nor exported, and a failed one empties it.
 
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,6 +20,7 @@
 #include "kinetics/RunRequest.h"
 #include "model/MainWindowModel.h"
 #include "thermo/JobThermo.h"
+#include "widgets/LatestCompute.h"
 #include "widgets/MessageLine.h"
 
 class QCheckBox;
@@ -29,6 +32,7 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 class QTableWidget;
+class QTimer;
 
 namespace kinetra {
 
@@ -63,9 +67,16 @@ public:
     /// Sets the controls from the open project's step (temperatures, low modes, cutoff, scale)
     /// while the main window's rows hold its species, and computes again.
     void takeProjectSettings();
-    /// One row per temperature of the last computation; empty after an error in the boxes.
-    /// An error finding of the chosen job keeps the last result.
+    /// One row per temperature of the last computation; empty after a failure (a box, an error
+    /// finding of the chosen job, the computation itself) and once another row, job or project
+    /// is chosen.
     const std::vector<ThermoResult>& results() const { return results_; }
+    /// A computation runs whose result will replace the table.
+    bool computing() const { return compute_.busy(); }
+    /// Computations still running, superseded ones included.
+    int computationsRunning() const { return compute_.running(); }
+    /// The table is the present settings': copy and export take it.
+    bool exportable() const { return !results_.empty() && !compute_.busy(); }
     /// The table, headers first, as tab-separated text on the clipboard.
     void copyTable();
     /// The table through the save dialog as CSV, full precision; a failure goes to the message
@@ -89,6 +100,7 @@ public:
     QGroupBox* printedPanel = nullptr;
     QPushButton* copyButton = nullptr;
     QPushButton* exportButton = nullptr;
+    QLabel* stateNote = nullptr;  // shown while a computation lasts
     MessageLine* messageLine = nullptr;
 
     ExportChooser chooseExportFile;
@@ -113,9 +125,14 @@ private:
     void setJobValues(bool keepTyped);
     /// What the chosen job shows on its own and, with a single point, against it.
     std::vector<Finding> checkChosen(Role role) const;
-    /// The findings said, with the last result kept in the table.
-    void keepLastResult();
+    /// A failure said, and no table.
+    void fail(std::vector<Notice> notices);
+    /// No table: another row, job or project, or a failure; running computations are dropped.
+    void startOver();
     void recompute();
+    void resultsArrived(std::vector<ThermoResult> results, std::exception_ptr error);
+    /// The buttons, the note and the grey for the present state.
+    void showState();
     /// Either low-mode chooser is not harmonic: the cutoff is read.
     bool lowModesSet() const;
     /// The boxes' conditions and options; a box that is not a positive number adds its notice.
@@ -133,6 +150,12 @@ private:
     std::vector<ThermoResult> results_;
     ThermoTableModel* tableModel_ = nullptr;
     std::vector<QLabel*> printedValues_;  // the printed panel's value labels, in its order
+    std::vector<Notice> askedNotices_;    // the chosen job's findings and notes, said with a result
+    QTimer* computingPause_ = nullptr;    // the computing note waits for a computation that lasts
+    LatestCompute<std::vector<ThermoResult>> compute_{
+        [this](std::vector<ThermoResult> results, std::exception_ptr error) {
+            resultsArrived(std::move(results), std::move(error));
+        }};
 };
 
 }  // namespace kinetra
