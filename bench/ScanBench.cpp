@@ -4,6 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "CK/Tunnelling.h"
 #include "kinetics/RateScan.h"
 
@@ -66,6 +69,29 @@ void eckartKappaAlone(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(eckartKappaAlone)->Unit(benchmark::kMillisecond);
+
+// The slowest point of the exact coefficient over the inputs the ranges let through: barriers
+// from 1e-12 to 1e5 kcal/mol either side, |nu| from 1e-6 to 1e6 cm^-1, T from 1 K to 100,000 K.
+// `worst_ms` is the time of the slowest single point; the benchmark's own time is the whole grid.
+void eckartWorstCaseInsideTheRanges(benchmark::State& state) {
+    const double barriers[] = {1e-12, 1e-9, 1e-6, 1e-3, 0.1, 10.0, 1e3, 1e5};
+    const double frequencies[] = {1e-6, 1e-3, 1.0, 100.0, 3000.0, 1e5, 1e6};
+    const double temperatures[] = {1.0, 10.0, 300.0, 1e4, 1e5};
+    double worstSeconds = 0.0;
+    for (auto _ : state)
+        for (double forward : barriers)
+            for (double reverse : barriers)
+                for (double nu : frequencies)
+                    for (double T : temperatures) {
+                        const auto start = std::chrono::steady_clock::now();
+                        benchmark::DoNotOptimize(eckartKappa({forward, reverse, nu}, T));
+                        const std::chrono::duration<double> took =
+                            std::chrono::steady_clock::now() - start;
+                        worstSeconds = std::max(worstSeconds, took.count());
+                    }
+    state.counters["worst_ms"] = 1e3 * worstSeconds;
+}
+BENCHMARK(eckartWorstCaseInsideTheRanges)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace kinetra

@@ -8,6 +8,7 @@
 
 #include "RunJson.h"
 #include "kinetics/Diagnostics.h"
+#include "numeric/PhysicalDomain.h"
 #include "read/ReadJobs.h"
 #include "read_log_gaussian/read_log_gaussian.h"
 #include "read_orca/ReadOrca.h"
@@ -59,11 +60,16 @@ std::string runOutput(const ShownRun& shown, const RunOptions& options) {
 
 std::vector<double> temperaturesOption(const std::string& text) {
     if (text.empty()) return {};
+    std::vector<double> temperatures;
     try {
-        return parseTemperatures(text);
+        temperatures = parseTemperatures(text);
     } catch (const TemperatureListError& e) {
         throw UsageError{std::string("--temperatures: ") + e.what()};
     }
+    for (const double t : temperatures)
+        if (const auto problem = outsideRange(PhysicalQuantity::Temperature, t))
+            throw UsageError{"--temperatures: " + *problem};
+    return temperatures;
 }
 
 CommandResult structuresCommand(const std::string& file, std::ostream& err) {

@@ -4,21 +4,38 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace kinetra::cli {
 
-CLI::Validator positiveNumber() {
+namespace {
+
+std::optional<double> parsedNumber(const std::string& text) {
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+CLI::Validator inRange(PhysicalQuantity quantity) {
+    return CLI::Validator(
+        [quantity](std::string& text) -> std::string {
+            const auto value = parsedNumber(text);
+            if (!value) return "'" + text + "' is not a number";
+            if (const auto problem = outsideRange(quantity, *value)) return *problem;
+            return {};
+        },
+        "");
+}
+
+CLI::Validator givenPath() {
     return CLI::Validator(
         [](std::string& text) -> std::string {
-            double value = 0.0;
-            const auto [end, error] =
-                std::from_chars(text.data(), text.data() + text.size(), value);
-            if (text.empty() || error != std::errc() || end != text.data() + text.size())
-                return "'" + text + "' is not a number";
-            if (!std::isfinite(value) || !(value > 0.0))
-                return "'" + text + "' must be a number above 0";
-            return {};
+            return text.empty() ? "an empty path: give a file (FILE or FILE:N)" : "";
         },
         "");
 }

@@ -9,11 +9,16 @@
 #include <string>
 
 #include "kinetics/OptionVocabulary.h"
+#include "numeric/PhysicalDomain.h"
 
 namespace kinetra::cli {
 
-/// A number above 0, finite; the help shows only the option's type name.
-CLI::Validator positiveNumber();
+/// A number inside the quantity's range ("1e-300 is outside 0.5 to 1.5"); the help shows only
+/// the option's type name.
+CLI::Validator inRange(PhysicalQuantity quantity);
+
+/// A path that is not empty: `--energy ""` is a mistake, not "no energy file".
+CLI::Validator givenPath();
 
 /// One of `names`, matched exactly.
 CLI::Validator oneOfNames(std::vector<std::string> names);

@@ -83,11 +83,13 @@ void addSpeciesOptions(CLI::App& command, ScanOptions& o) {
             .add_option(s.option, o.species[roleIndex(s.role)],
                         label + "'s output file (FILE or FILE:N)")
             ->type_name("FILE[:N]")
+            ->check(givenPath())
             ->group("Species");
         command
             .add_option(s.energyOption, o.energies[roleIndex(s.role)],
                         label + "'s electronic energy from this job instead")
             ->type_name("FILE[:N]")
+            ->check(givenPath())
             ->group("Species");
     }
 }
@@ -119,11 +121,11 @@ void addRateOptions(CLI::App& command, ScanOptions& o) {
                     "frequencies: for a cutoff meant for unscaled frequencies, give it times "
                     "the scale (100 at scale 0.97 is 97)")
         ->type_name("CM")
-        ->check(positiveNumber())
+        ->check(inRange(PhysicalQuantity::LowModeCutoff))
         ->group(group);
     command.add_option("--scale", o.scale, "Frequency scale factor (default: each job's, else 1)")
         ->type_name("F")
-        ->check(positiveNumber())
+        ->check(inRange(PhysicalQuantity::FrequencyScale))
         ->group(group);
     addWordOption<ScanStandardState>(command, "--standard-state", o.standardState,
                                      kStandardStateWords, "1M (default) or 1atm")
@@ -141,7 +143,7 @@ void addDiffusionOptions(CLI::App& command, ScanOptions& o) {
         ->group(diffusion);
     command.add_option("--viscosity", o.viscosityPaS, "Viscosity in Pa s at every temperature")
         ->type_name("PA_S")
-        ->check(positiveNumber())
+        ->check(inRange(PhysicalQuantity::Viscosity))
         ->group(diffusion);
     command.add_option("--radius1", o.radius1, "React-1's radius in Angstrom")
         ->type_name("X")

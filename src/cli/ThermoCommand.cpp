@@ -84,13 +84,19 @@ bool takeThermoEnergy(ThermoJob& loaded, const std::string& energy, std::ostream
 }
 
 // The checks a lone species takes (an unfinished job, a composite method, an energy job of
-// another molecule or geometry), on standard error; false when one is an error.
-bool reportFindings(const StepJob& species, std::ostream& err) {
+// another molecule or geometry), on standard error; false when one is an error, or a warning
+// under --strict.
+bool reportFindings(const StepJob& species, bool strict, std::ostream& err) {
     std::vector<Finding> findings = checkJob(std::nullopt, Species{species.job, species.file, 0});
     const auto energy = checkEnergyJob(std::nullopt, species);
     findings.insert(findings.end(), energy.begin(), energy.end());
     for (const Finding& f : findings) err << findingLine(f) << "\n";
-    return !hasErrors(findings);
+    if (hasErrors(findings)) return false;
+    if (strict && hasWarnings(findings)) {
+        err << "error: --strict counts the warnings above as errors; nothing was printed\n";
+        return false;
+    }
+    return true;
 }
 
 // The job's own temperature and pressure, or --pressure and --standard-state's.
@@ -123,7 +129,7 @@ std::optional<ThermoRequest> thermoRequest(const ThermoOptionsLine& o, std::ostr
     std::optional<ThermoJob> loaded = loadThermoJob(o.file, err);
     if (!loaded) return std::nullopt;
     if (!o.energy.empty() && !takeThermoEnergy(*loaded, o.energy, err)) return std::nullopt;
-    if (!reportFindings(loaded->species, err)) return std::nullopt;
+    if (!reportFindings(loaded->species, o.strict, err)) return std::nullopt;
     ThermoRequest request;
     request.job = std::move(*loaded);
     const JobThermo& thermo = request.job.thermo;
@@ -309,7 +315,7 @@ void addConditionOptions(CLI::App& command, ThermoOptionsLine& o) {
                          .add_option("--pressure", o.pressureAtm,
                                      "Ideal gas at this pressure in atm (default: the job's)")
                          ->type_name("ATM")
-                         ->check(positiveNumber());
+                         ->check(inRange(PhysicalQuantity::Pressure));
     const std::vector<std::string> states = optionNames<ScanStandardState>(kStandardStateWords);
     auto* state =
         command.add_option("--standard-state", o.standardState, "1atm or 1M (the gas at 1 mol/L)")
@@ -331,11 +337,11 @@ void addLowModeOptions(CLI::App& command, ThermoOptionsLine& o) {
                     "frequencies: for a cutoff meant for unscaled frequencies, give it times "
                     "the scale (100 at scale 0.97 is 97)")
         ->type_name("CM")
-        ->check(positiveNumber());
+        ->check(inRange(PhysicalQuantity::LowModeCutoff));
     command
         .add_option("--scale", o.scale, "Frequency scale factor (default: the job's own, else 1)")
         ->type_name("F")
-        ->check(positiveNumber());
+        ->check(inRange(PhysicalQuantity::FrequencyScale));
 }
 
 }  // namespace
@@ -343,17 +349,20 @@ void addLowModeOptions(CLI::App& command, ThermoOptionsLine& o) {
 void addThermoOptions(CLI::App& command, ThermoOptionsLine& o) {
     command.add_option("FILE", o.file, "A Gaussian or ORCA output file, or FILE:N for job N")
         ->required()
-        ->type_name("");
+        ->type_name("")
+        ->check(givenPath());
     addConditionOptions(command, o);
     addLowModeOptions(command, o);
     command
         .add_option("--energy", o.energy,
                     "Take the electronic energy from this job (FILE or FILE:N)")
-        ->type_name("FILE[:N]");
+        ->type_name("FILE[:N]")
+        ->check(givenPath());
     command.add_flag("--as-program", o.asProgram,
                      "Follow the conventions of the program that wrote the file: for ORCA its "
                      "quasi-RRHO entropy in G (Gaussian's are the engine's own)");
     command.add_flag("--json", o.json, "One JSON object per temperature, in an array");
+    command.add_flag("--strict", o.strict, "Count any warning as an error: exit 1, no result");
 }
 
 CommandResult thermoCommand(const ThermoOptionsLine& o, std::ostream& err) {
@@ -368,7 +377,17 @@ CommandResult thermoCommand(const ThermoOptionsLine& o, std::ostream& err) {
     }
     for (const std::string& note : request->job.thermo.notes)
         err << "warning: " << o.file << ": " << note << "\n";
-    if (o.json) return {kExitOk, thermoJson(*request, rows).dump(2) + "\n", {}};
+    if (o.strict && !request->job.thermo.notes.empty()) {
+        err << "error: --strict counts the warnings above as errors; nothing was printed\n";
+        return {kExitFailure, {}, {}};
+    }
+    // A path is bytes: one that is not UTF-8 is written with U+FFFD, never a failed dump.
+    if (o.json)
+        return {kExitOk,
+                thermoJson(*request, rows)
+                        .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
+                    "\n",
+                {}};
     return {kExitOk, thermoTable(o, *request, rows), {}};
 }
 

@@ -27,6 +27,7 @@ struct ThermoOptionsLine {
     std::string energy;  // FILE[:N] or empty
     bool json = false;
     bool asProgram = false;
+    bool strict = false;  // a warning stops the command as an error does
 };
 
 void addThermoOptions(CLI::App& command, ThermoOptionsLine& options);

@@ -121,13 +121,19 @@ double EckartProfile::logKappa(double* relativeErrorEstimate) const {
     const auto above = [&](double E) { return std::exp(-E - shift + logTransmission(E)); };
     double errorBelow = 0.0;
     double errorAbove = 0.0;
-    const double integralBelow = boost::math::quadrature::gauss_kronrod<double, 31>::integrate(
-        below, 0.0, std::sqrt(shift), kMaxBisections, kQuadratureTolerance, &errorBelow);
     // Building the rule's abscissae costs more than an integral; its tables grow lazily, so
     // each thread keeps its own.
     thread_local boost::math::quadrature::exp_sinh<double> tail;
     const double integralAbove =
         tail.integrate(above, 0.0, kInf, kQuadratureTolerance, &errorAbove);
+    // The part below the lower asymptote is at most 1 - e^-S (P <= 1): ask it for the
+    // tolerance of the whole, not of itself, or a barrier of 1e-10 kT (absurd inputs)
+    // bisects the interval 2^20 times for digits that cannot change kappa.
+    const double belowBound = -std::expm1(-shift);
+    const double belowTolerance =
+        std::min(1.0, kQuadratureTolerance * std::max(1.0, integralAbove / belowBound));
+    const double integralBelow = boost::math::quadrature::gauss_kronrod<double, 31>::integrate(
+        below, 0.0, std::sqrt(shift), kMaxBisections, belowTolerance, &errorBelow);
     const double total = integralBelow + integralAbove;
     if (relativeErrorEstimate) *relativeErrorEstimate = (errorBelow + errorAbove) / total;
     return shift + std::log(total);

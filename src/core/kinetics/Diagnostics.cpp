@@ -195,6 +195,23 @@ void solvent(const RunRequest& request, std::vector<Finding>& out) {
                               " (written exactly so)."));
 }
 
+// A negative length gives a negative diffusion coefficient and a rate that is plainly wrong
+// with no fault to show it; 0 stays the empty box's value, which the run explains itself.
+void diffusionLengths(const RunRequest& request, std::vector<Finding>& out) {
+    if (!request.settings.diffusion) return;
+    const std::pair<const char*, double> lengths[] = {
+        {"the radius of React-1", request.settings.radius1},
+        {"the radius of React-2", request.settings.radius2},
+        {"the reaction distance", request.settings.distance}};
+    for (const auto& [name, value] : lengths)
+        if (value < 0.0)
+            out.push_back(finding(Severity::Error, "out-of-range", std::nullopt, nullptr,
+                                  std::string("diffusion is on, but ") + name + " is " +
+                                      numberText(value) +
+                                      " Angstrom: a length is above 0. Give both radii and "
+                                      "the reaction distance in Angstrom."));
+}
+
 // Why a completed run has results that are not numbers, when no input finding said so.
 std::string nonFiniteCause(const RunRequest& request, const Ejecucion& run) {
     if (!std::isfinite(run.temp)) return "the run's temperature, Product-1's, is not a number";
@@ -292,6 +309,7 @@ std::vector<Finding> checkRequest(const RunRequest& request) {
     const auto together = checkSpeciesTogether(jobs, CheckPath::ClassicRun);
     out.insert(out.end(), together.begin(), together.end());
     solvent(request, out);
+    diffusionLengths(request, out);
     const auto degeneracy = checkDegeneracy(request.settings.degeneracy, CheckPath::ClassicRun);
     out.insert(out.end(), degeneracy.begin(), degeneracy.end());
     return out;

@@ -1,19 +1,21 @@
 // SPDX-License-Identifier: MIT
 #include "kinetics/RateScan.h"
 
+#include <cctype>
 #include <cmath>
 #include <string>
 
 #include "kinetics/StepChecks.h"
 #include "kinetics/Viscosity.h"
 #include "numeric/Codata2018.h"
+#include "numeric/PhysicalDomain.h"
+#include "text/ListText.h"
 #include "text/NumberText.h"
 
 namespace kinetra {
 namespace {
 
 using C = Codata2018;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kGasConstantKcalPerMolK = C::kGasConstantJPerMolK / (1000.0 * C::kJoulePerCalorie);
 constexpr double kLitresPerCubicMetre = 1000.0;
 constexpr double kMetresPerAngstrom = 1e-10;
@@ -119,6 +121,41 @@ double diffusionLimitedRate(const ScanDiffusion& diffusion, Solution solution, d
     return encounter * k / (encounter + k);
 }
 
+// "the temperature 1e-300 K is outside 1 K to 100,000 K", one finding a quantity.
+void addRangeFinding(PhysicalQuantity quantity, std::string_view which,
+                     std::span<const double> values, std::vector<Finding>& findings) {
+    std::optional<std::string> first;
+    std::size_t outside = 0;
+    for (double value : values)
+        if (auto problem = outsideRange(quantity, value)) {
+            if (!first) first = std::move(problem);
+            ++outside;
+        }
+    if (!first) return;
+    const std::string more =
+        outside > 1 ? " (and " + std::to_string(outside - 1) + " more outside it)" : "";
+    findings.push_back(error(
+        "out-of-range", std::nullopt,
+        "The " + std::string(which) + " " + *first + more + ": give a value inside that range."));
+}
+
+// The temperatures always; the diffusion's numbers only where they are used, with diffusion on
+// and two reactants.
+void addRangeFindings(const ScanRequest& request, std::vector<Finding>& findings) {
+    addRangeFinding(PhysicalQuantity::Temperature, "temperature", request.temperaturesK, findings);
+    if (!request.diffusion || !(request[Role::React1] && request[Role::React2])) return;
+    const ScanDiffusion& diffusion = *request.diffusion;
+    if (diffusion.viscosityPaS)
+        addRangeFinding(PhysicalQuantity::Viscosity, "viscosity",
+                        std::array{*diffusion.viscosityPaS}, findings);
+    addRangeFinding(PhysicalQuantity::Radius, "radius of React-1",
+                    std::array{diffusion.radius1Angstrom}, findings);
+    addRangeFinding(PhysicalQuantity::Radius, "radius of React-2",
+                    std::array{diffusion.radius2Angstrom}, findings);
+    addRangeFinding(PhysicalQuantity::ReactionDistance, "reaction distance",
+                    std::array{diffusion.reactionDistanceAngstrom}, findings);
+}
+
 std::vector<Finding> checkScanInputs(const ScanRequest& request) {
     std::vector<Finding> findings;
     if (!request[Role::TransitionState])
@@ -130,6 +167,7 @@ std::vector<Finding> checkScanInputs(const ScanRequest& request) {
                                  "step)."));
     const auto degeneracy = checkDegeneracy(request.degeneracy, CheckPath::Computation);
     findings.insert(findings.end(), degeneracy.begin(), degeneracy.end());
+    addRangeFindings(request, findings);
     if (request.diffusion && !request.diffusion->viscosityPaS &&
         std::isnan(solventViscosity(request.diffusion->solvent)))
         findings.push_back(error("unknown-solvent", std::nullopt,
@@ -164,22 +202,30 @@ void checkViscosity(const ScanRequest& request, std::vector<Finding>& findings) 
 
 namespace {
 
-// kappa and k of one point; the first failure of the model becomes one finding.
-void applyTunnelling(const ScanRequest& request, ScanPoint& point,
-                     std::optional<TunnellingResult>& failure) {
+// Where the tunnelling model failed: the first failure's text and every temperature.
+struct TunnellingFailures {
+    std::optional<TunnellingResult> first;
+    std::vector<double> temperaturesK;
+};
+
+// kappa and k of one point; a failure leaves them NaN at that temperature only.
+void applyTunnelling(const ScanRequest& request, ScanPoint& point, TunnellingFailures& failures) {
     const EckartBarrier barrier{point.forwardBarrierKcalPerMol, point.reverseBarrierKcalPerMol,
                                 std::fabs(request.imaginaryFrequencyPerCm)};
     const TunnellingResult result =
         tunnellingKappa(request.tunnelling, barrier, point.temperatureK);
     if (!result.ok()) {
-        if (!failure) failure = result;
+        if (!failures.first) failures.first = result;
+        failures.temperaturesK.push_back(point.temperatureK);
         return;
     }
     point.kappa = result.kappa;
     point.k = point.kappa * point.kTst;
 }
 
-Finding tunnellingFinding(const TunnellingResult& failed) {
+// One finding for every failed temperature, naming them when not all failed.
+Finding tunnellingFinding(const TunnellingFailures& failures, std::size_t points) {
+    const TunnellingResult& failed = *failures.first;
     const std::string& failure = failed.failure;
     if (failed.barrier)
         return warning("eckart-barrier", Role::TransitionState,
@@ -187,8 +233,22 @@ Finding tunnellingFinding(const TunnellingResult& failed) {
                            " Kappa, k and the fits are left out. Check that the transition "
                            "state and the products belong to these reactants; if they do, "
                            "choose the tunnelling model wigner or none for this step.");
+    if (failures.temperaturesK.size() == points)
+        return warning("tunnelling-failed", Role::TransitionState,
+                       failure + " Kappa, k and the fits are left out.");
+    constexpr std::size_t kNamed = 5;
+    std::vector<std::string> named;
+    for (std::size_t i = 0; i < std::min(kNamed, failures.temperaturesK.size()); ++i)
+        named.push_back(numberText(failures.temperaturesK[i]) + " K");
+    if (failures.temperaturesK.size() > kNamed)
+        named.push_back(std::to_string(failures.temperaturesK.size() - kNamed) + " more");
+    std::string lowered = failure;  // "The Eckart coefficient ..." after "At 5.0 K "
+    if (!lowered.empty()) lowered[0] = static_cast<char>(std::tolower(lowered[0]));
     return warning("tunnelling-failed", Role::TransitionState,
-                   failure + " Kappa, k and the fits are left out.");
+                   "At " + listText(named, " and ") + " " + lowered +
+                       " Kappa and k are left out at " +
+                       (failures.temperaturesK.size() == 1 ? "that temperature" : "those") +
+                       ", and so are the fits; the other temperatures keep theirs.");
 }
 
 void addDeepTunnelling(const RateScan& scan, std::vector<Finding>& findings) {
@@ -231,14 +291,13 @@ void addFits(RateScan& scan, std::vector<Finding>& findings) {
 }
 
 // One temperature; throws ThermoError for what the engine refuses.
-ScanPoint scanPoint(const ScanRequest& request, double T,
-                    std::optional<TunnellingResult>& failure) {
+ScanPoint scanPoint(const ScanRequest& request, double T, TunnellingFailures& failures) {
     ScanPoint point;
     point.temperatureK = T;
     const auto thermo = thermoAt(request, T);
     const int reactants = fillEnergies(thermo, point);
     point.kTst = transitionStateRate(request, point, reactants);
-    applyTunnelling(request, point, failure);
+    applyTunnelling(request, point, failures);
     if (request.diffusion && reactants == 2 && std::isfinite(point.k)) {
         const ScanDiffusion& diffusion = *request.diffusion;
         const double viscosity = diffusion.viscosityPaS ? *diffusion.viscosityPaS
@@ -260,10 +319,10 @@ RateScan scanRates(const ScanRequest& request) {
         scan.findings.push_back(warning("diffusion-one-reactant", std::nullopt,
                                         "Diffusion limits the encounter of two reactants; with "
                                         "one reactant k is left without it."));
-    std::optional<TunnellingResult> failure;
+    TunnellingFailures failures;
     try {
         for (double T : request.temperaturesK)
-            scan.points.push_back(scanPoint(request, T, failure));
+            scan.points.push_back(scanPoint(request, T, failures));
     } catch (const ThermoError& refused) {
         scan.points.clear();
         scan.findings.push_back(
@@ -271,10 +330,7 @@ RateScan scanRates(const ScanRequest& request) {
                   std::string("The thermochemistry cannot be computed: ") + refused.what()));
         return scan;
     }
-    if (failure) {
-        scan.findings.push_back(tunnellingFinding(*failure));
-        for (auto& point : scan.points) point.kappa = point.k = kNaN;
-    }
+    if (failures.first) scan.findings.push_back(tunnellingFinding(failures, scan.points.size()));
     addDeepTunnelling(scan, scan.findings);
     addFits(scan, scan.findings);
     return scan;

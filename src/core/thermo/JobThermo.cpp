@@ -138,11 +138,23 @@ JobThermo jobThermo(const Estructura& job) {
 
     ThermoInput& in = out.input;
     in.massAmu = block.massAmu;
-    in.symmetryNumber = block.symmetryNumber.value_or(1);
     in.rotationalTemperaturesK = rotationalTemperatures(block, out.notes);
     in.kind = in.rotationalTemperaturesK.empty()       ? MoleculeKind::Atom
               : in.rotationalTemperaturesK.size() == 1 ? MoleculeKind::Linear
                                                        : MoleculeKind::Nonlinear;
+    // A block cut before its rotational lines would otherwise read as an atom's, and one cut
+    // before its symmetry number would count sigma as 1 (G off by RT ln sigma), with nothing to
+    // show either. An atom has no modes and prints neither.
+    const bool hasModes =
+        !job.frequencies.values.empty() || !block.vibrationalTemperaturesK.empty();
+    if (in.kind == MoleculeKind::Atom && hasModes)
+        throw ThermoError(
+            "the thermochemistry block has no rotational constants (the file may be cut short)");
+    if (!block.symmetryNumber && in.kind != MoleculeKind::Atom)
+        throw ThermoError(
+            "the thermochemistry block has no rotational symmetry number (the file may be cut "
+            "short)");
+    in.symmetryNumber = block.symmetryNumber.value_or(1);
     if (const auto& cm = job.chargeMultiplicity.getValue()) {
         const int multiplicity = std::atoi(cm->Multiplicity.c_str());
         if (multiplicity >= 1) in.spinMultiplicity = multiplicity;

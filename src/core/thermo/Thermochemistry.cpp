@@ -6,6 +6,7 @@
 
 #include "numeric/Checked.h"
 #include "numeric/Codata2018.h"
+#include "numeric/PhysicalDomain.h"
 #include "text/NumberText.h"
 #include "thermo/Modes.h"
 
@@ -40,6 +41,13 @@ std::size_t rotationalTemperatureCount(MoleculeKind kind) {
     return 3;
 }
 
+// Outside its range a condition gives nonsense (a negative entropy near 0 K, 300-digit energies
+// at 1e300 K) rather than a fault: refuse it, naming the range.
+void requireInRange(PhysicalQuantity quantity, double value) {
+    if (const auto problem = outsideRange(quantity, value))
+        throw ThermoError("the " + std::string(physicalRange(quantity).name) + " " + *problem);
+}
+
 const char* kindName(MoleculeKind kind) {
     switch (kind) {
     case MoleculeKind::Atom: return "an atom";
@@ -51,12 +59,12 @@ const char* kindName(MoleculeKind kind) {
 
 void validate(const ThermoInput& input, const ThermoConditions& conditions,
               const ThermoOptions& options) {
-    requirePositive(conditions.temperatureK, "the temperature (K)");
+    requireInRange(PhysicalQuantity::Temperature, conditions.temperatureK);
     if (conditions.standardState == StandardState::GivenPressure)
-        requirePositive(conditions.pressureAtm, "the pressure (atm)");
+        requireInRange(PhysicalQuantity::Pressure, conditions.pressureAtm);
     requirePositive(input.massAmu, "the molecular mass (amu)");
-    requirePositive(options.frequencyScale, "the frequency scale factor");
-    requirePositive(options.cutoffPerCm, "the low-mode cutoff (cm^-1)");
+    requireInRange(PhysicalQuantity::FrequencyScale, options.frequencyScale);
+    requireInRange(PhysicalQuantity::LowModeCutoff, options.cutoffPerCm);
     if (input.symmetryNumber < 1)
         throw ThermoError("the rotational symmetry number must be at least 1, not " +
                           std::to_string(input.symmetryNumber));
@@ -127,43 +135,64 @@ struct Vibrations {
     double qhEnergyJPerMol = 0.0;  // zero point included
 };
 
+// A term's numeric fault as a ThermoError that names the term, the input behind it and the
+// temperature: "division by zero" alone does not tell a chemist which number to check. The
+// name is built only on a fault: this runs for every mode at every temperature.
+template <class Name, class Compute>
+auto namedTerm(Name name, double temperatureK, Compute compute) {
+    try {
+        return compute();
+    } catch (const NumericFault& fault) {
+        const std::string where =
+            fault.operation().empty() ? "" : " (" + fault.operationText() + ")";
+        throw ThermoError(name() + " cannot be computed at " + numberText(temperatureK) +
+                          " K: " + fault.what() + where);
+    }
+}
+
+// One real mode (frequency scaled) added to every sum.
+void addMode(Vibrations& sum, double frequency, double temperatureK, const ThermoOptions& options) {
+    const double cutoff = options.cutoffPerCm;
+    const ModeAt at{.frequencyPerCm = frequency, .temperatureK = temperatureK};
+    const ModeTerms mode = harmonicModeTerms(at);
+    sum.harmonic.energyJPerMol += mode.energyJPerMol;
+    sum.harmonic.heatCapacityJPerMolK += mode.heatCapacityJPerMolK;
+    sum.harmonic.entropyJPerMolK += mode.entropyJPerMolK;
+    sum.zpeJPerMol += zeroPointEnergyJPerMol(frequency);
+    // Truhlar's quasi-harmonic model (R. F. Ribeiro, A. V. Marenich, C. J. Cramer,
+    // D. G. Truhlar, J. Phys. Chem. B 2011, 115, 14556): a soft mode counts as one at the
+    // cutoff.
+    const bool truhlar =
+        options.entropy == LowModeEntropy::Truhlar || options.enthalpy == LowModeEnthalpy::Truhlar;
+    const ModeTerms atCutoff =
+        truhlar && frequency < cutoff
+            ? harmonicModeTerms({.frequencyPerCm = cutoff, .temperatureK = temperatureK})
+            : mode;
+    switch (options.entropy) {
+    case LowModeEntropy::Harmonic: sum.qhEntropyJPerMolK += mode.entropyJPerMolK; break;
+    case LowModeEntropy::Grimme:
+        sum.qhEntropyJPerMolK += grimmeEntropyJPerMolK(mode, at, cutoff);
+        break;
+    case LowModeEntropy::Truhlar: sum.qhEntropyJPerMolK += atCutoff.entropyJPerMolK; break;
+    }
+    switch (options.enthalpy) {
+    case LowModeEnthalpy::Harmonic: sum.qhEnergyJPerMol += mode.energyJPerMol; break;
+    case LowModeEnthalpy::HeadGordon:
+        sum.qhEnergyJPerMol += headGordonEnergyJPerMol(mode, at, cutoff);
+        break;
+    case LowModeEnthalpy::Truhlar: sum.qhEnergyJPerMol += atCutoff.energyJPerMol; break;
+    }
+}
+
 Vibrations vibrational(const ThermoInput& input, double temperatureK,
                        const ThermoOptions& options) {
     Vibrations sum;
-    const double cutoff = options.cutoffPerCm;
     for (const double given : input.frequenciesPerCm) {
         if (!(given > 0.0))  // imaginary (printed negative): not a vibration, as in Gaussian
             continue;
-        const double frequency = given * options.frequencyScale;
-        const ModeAt at{.frequencyPerCm = frequency, .temperatureK = temperatureK};
-        const ModeTerms mode = harmonicModeTerms(at);
-        sum.harmonic.energyJPerMol += mode.energyJPerMol;
-        sum.harmonic.heatCapacityJPerMolK += mode.heatCapacityJPerMolK;
-        sum.harmonic.entropyJPerMolK += mode.entropyJPerMolK;
-        sum.zpeJPerMol += zeroPointEnergyJPerMol(frequency);
-        // Truhlar's quasi-harmonic model (R. F. Ribeiro, A. V. Marenich, C. J. Cramer,
-        // D. G. Truhlar, J. Phys. Chem. B 2011, 115, 14556): a soft mode counts as one at the
-        // cutoff.
-        const bool truhlar = options.entropy == LowModeEntropy::Truhlar ||
-                             options.enthalpy == LowModeEnthalpy::Truhlar;
-        const ModeTerms atCutoff =
-            truhlar && frequency < cutoff
-                ? harmonicModeTerms({.frequencyPerCm = cutoff, .temperatureK = temperatureK})
-                : mode;
-        switch (options.entropy) {
-        case LowModeEntropy::Harmonic: sum.qhEntropyJPerMolK += mode.entropyJPerMolK; break;
-        case LowModeEntropy::Grimme:
-            sum.qhEntropyJPerMolK += grimmeEntropyJPerMolK(mode, at, cutoff);
-            break;
-        case LowModeEntropy::Truhlar: sum.qhEntropyJPerMolK += atCutoff.entropyJPerMolK; break;
-        }
-        switch (options.enthalpy) {
-        case LowModeEnthalpy::Harmonic: sum.qhEnergyJPerMol += mode.energyJPerMol; break;
-        case LowModeEnthalpy::HeadGordon:
-            sum.qhEnergyJPerMol += headGordonEnergyJPerMol(mode, at, cutoff);
-            break;
-        case LowModeEnthalpy::Truhlar: sum.qhEnergyJPerMol += atCutoff.energyJPerMol; break;
-        }
+        namedTerm([given] { return "the vibrational mode at " + numberText(given) + " cm-1"; },
+                  temperatureK,
+                  [&] { addMode(sum, given * options.frequencyScale, temperatureK, options); });
     }
     return sum;
 }
@@ -181,6 +210,13 @@ ThermoTerm tableRow(const Terms& terms) {
 
 double hartree(double jPerMol) { return jPerMol / C::kHartreeJPerMol; }
 
+std::string rotationalText(const ThermoInput& input) {
+    std::string text;
+    for (const double theta : input.rotationalTemperaturesK)
+        text += (text.empty() ? "" : ", ") + numberText(theta);
+    return "the rotational partition function (rotational temperatures " + text + " K)";
+}
+
 }  // namespace
 
 std::vector<double> rotationalTemperaturesK(std::span<const double> rotationalConstantsGHz) {
@@ -196,8 +232,14 @@ ThermoResult computeThermochemistry(const ThermoInput& input, const ThermoCondit
     validate(input, conditions, options);
     const double t = conditions.temperatureK;
     const double pressure = pressurePa(conditions);
-    const Terms trans = translational(input.massAmu, conditions);
-    const Terms rot = rotational(input, t);
+    const Terms trans = namedTerm(
+        [&] {
+            return "the translational partition function (mass " + numberText(input.massAmu) +
+                   " amu)";
+        },
+        t, [&] { return translational(input.massAmu, conditions); });
+    const Terms rot =
+        namedTerm([&] { return rotationalText(input); }, t, [&] { return rotational(input, t); });
     const Terms elec = electronic(input.spinMultiplicity);
     const Vibrations vib = vibrational(input, t, options);
     const Terms total = trans + rot + elec + vib.harmonic;

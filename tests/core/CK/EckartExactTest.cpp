@@ -123,6 +123,18 @@ TEST(EckartExact, tendsToWignersTermWhenHotAndHigh) {
     EXPECT_NEAR(eckartKappa({20.0, 20.0, 1000.0}, 1e5).kappa, 1.0, 1e-4);
 }
 
+// A barrier of 1e-9 kcal/mol is 1.7e-11 k_B T at 30,000 K: nothing to tunnel through, kappa is 1.
+// The part below the lower asymptote once bisected 2^20 times here for digits that could not
+// change kappa (10 s a point).
+TEST(EckartExact, aBarrierFarBelowKTGivesKappaOne) {
+    for (const EckartBarrier barrier :
+         {EckartBarrier{1e-9, 1e-9, 1500.0}, EckartBarrier{1e-12, 1e-12, 1e-9}}) {
+        const TunnellingResult result = eckartKappa(barrier, 30000.0);
+        ASSERT_TRUE(result.ok()) << result.failure;
+        EXPECT_NEAR(result.kappa, 1.0, 1e-9);
+    }
+}
+
 TEST(EckartExact, deepTunnellingStaysFiniteAndFallsWithTemperature) {
     const EckartBarrier steep{45.0, 55.0, 4500.0};
     double previous = INFINITY;

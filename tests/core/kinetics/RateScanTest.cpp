@@ -161,6 +161,26 @@ TEST(RateScan, reverseBarrierNotPositiveWarnsAndLeavesKappaOut) {
     }
 }
 
+// S1 at 5 K tunnels beyond a double (ln kappa about 1199 > 709): kappa and k are left out there
+// alone, the finding names the temperature, and 10 K and 300 K keep theirs.
+TEST(RateScan, aTemperatureWhoseKappaCannotBeHadIsLeftOutAlone) {
+    const RateScan scan = scanRates(scanRequest(kS1, {5.0, 10.0, 300.0}));
+    ASSERT_EQ(scan.points.size(), 3u);
+    const Finding* finding = find(scan.findings, "tunnelling-failed");
+    ASSERT_NE(finding, nullptr);
+    EXPECT_NE(finding->message.find("At 5.0 K the Eckart coefficient is too large"),
+              std::string::npos)
+        << finding->message;
+    EXPECT_TRUE(std::isnan(scan.points[0].kappa) && std::isnan(scan.points[0].k));
+    EXPECT_TRUE(std::isfinite(scan.points[0].kTst));
+    for (std::size_t i : {1u, 2u}) {
+        EXPECT_GT(scan.points[i].kappa, 1.0);
+        EXPECT_NEAR(scan.points[i].k, scan.points[i].kappa * scan.points[i].kTst,
+                    1e-12 * scan.points[i].k);
+    }
+    EXPECT_FALSE(scan.arrhenius || scan.modifiedArrhenius);
+}
+
 TEST(RateScan, findsDeepTunnellingAndAPoorFit) {
     std::vector<double> temperatures;
     for (double T = 150.0; T <= 2000.0; T += 50.0) temperatures.push_back(T);
@@ -221,13 +241,16 @@ TEST(RateScan, refusesWhatItCannotScan) {
     ScanRequest badSolvent = scanRequest(kS1, {298.15});
     badSolvent.diffusion = ScanDiffusion{"water", std::nullopt, 2.0, 2.0, 4.0};
     ScanRequest badTemperature = scanRequest(kS1, {298.15, -5.0});
+    ScanRequest badScale = scanRequest(kS1, {298.15});
+    badScale.thermoOptions.frequencyScale = 1e-300;
+    ScanRequest badRadius = scanRequest(kS1, {298.15});
+    badRadius.diffusion = ScanDiffusion{"Water", std::nullopt, -2.0, 2.0, 4.0};
     const struct {
         const char* code;
         const ScanRequest* request;
-    } cases[] = {{"no-transition-state", &noTs},
-                 {"no-reactant", &noReactant},
-                 {"unknown-solvent", &badSolvent},
-                 {"thermo-input", &badTemperature}};
+    } cases[] = {{"no-transition-state", &noTs},   {"no-reactant", &noReactant},
+                 {"unknown-solvent", &badSolvent}, {"out-of-range", &badTemperature},
+                 {"out-of-range", &badRadius},     {"thermo-input", &badScale}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         const RateScan scan = scanRates(*c.request);
