@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Arbitrary bytes into readOrca. Beyond crashes and sanitizer reports, some inputs are read a
-// second time behind a padding line, which moves the reader's 64 KiB chunk boundary: both reads
-// must give the same structures, or both fail.
+// Arbitrary bytes into readOrca. Beyond crashes and sanitizer reports, every input is read a
+// second time by the plain scan (readOrcaEveryLine: every line to every recogniser, no byte
+// prefilter, no bulk skipping) and the two must agree: the same structures, values and line
+// numbers, or the same error. Some inputs are read once more behind a padding line, which
+// moves the reader's 64 KiB chunk boundary.
 
 #include <cstddef>
 #include <cstdint>
@@ -53,13 +55,22 @@ struct Outcome {
     bool failed = false;
 };
 
-Outcome read(const std::string& bytes) {
+using Reader = std::vector<EstructuraPtr> (*)(std::istream&, const std::string&, ReadLimits);
+
+Outcome read(const std::string& bytes, Reader reader) {
     std::istringstream in(bytes);
     try {
-        return {describe(readOrca(in, "fuzz.out")), false};
-    } catch (const ReadError&) {
-        return {{}, true};
+        return {describe(reader(in, "fuzz.out", ReadLimits{})), false};
+    } catch (const ReadError& error) {
+        return {error.what(), true};
     }
+}
+
+Outcome read(const std::string& bytes) { return read(bytes, &readOrca); }
+
+[[noreturn]] void disagree(const char* what, const Outcome& a, const Outcome& b) {
+    std::fprintf(stderr, "%s\nfirst:  %s\nsecond: %s\n", what, a.text.c_str(), b.text.c_str());
+    std::abort();
 }
 
 }  // namespace
@@ -68,17 +79,18 @@ Outcome read(const std::string& bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const kinetra::Outcome first = kinetra::read(bytes);
+    const kinetra::Outcome plain = kinetra::read(bytes, &kinetra::readOrcaEveryLine);
+    if (first.failed != plain.failed || first.text != plain.text)
+        kinetra::disagree("the reader and the plain scan differ", first, plain);
     // One input in four again after a padding line, so that the end of the reader's first
     // 64 KiB chunk falls `offset` bytes into it.
     if (size > 0 && data[0] % 4 == 0) {
         const std::size_t offset = data[0];
         const kinetra::Outcome second =
             kinetra::read(std::string(65535 - offset, 'x') + "\n" + bytes);
-        if (first.failed != second.failed || first.text != second.text) {
-            std::fprintf(stderr, "reads differ\nfirst:  %s\nsecond: %s\n", first.text.c_str(),
-                         second.text.c_str());
-            std::abort();
-        }
+        // The padding line moves every line number by one: only the structures must agree.
+        if (first.failed != second.failed || (!first.failed && first.text != second.text))
+            kinetra::disagree("reads across a moved chunk end differ", first, second);
     }
     return 0;
 }

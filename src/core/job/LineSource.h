@@ -5,6 +5,7 @@
 // the place of a failure. Kept in a header: the Gaussian reader's anchor search reads the
 // splitter's buffer, and the splitter's calls must inline into its loop to keep its speed.
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -143,6 +144,45 @@ public:
         if (!next(line, begin, end)) return false;
         if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
         return true;
+    }
+
+    /// Passes over the lines read that end before `place` without handing them out, as many
+    /// calls of next() would, and says how many they were: a reader skips the lines that hold
+    /// nothing its recognisers want, sixteen bytes at a time.
+    std::size_t skipTo(std::uint64_t place) noexcept {
+        using namespace bytes16;
+        if (place <= base_ + begin_) return 0;
+        std::size_t stop = std::min<std::uint64_t>(place - base_, end_);
+        // A CR as the last byte looked at may begin a CR LF: next() takes that line.
+        if (stop > begin_ && buffer_[stop - 1] == '\r') --stop;
+        std::size_t count = 0;
+        std::size_t lastEnd = end_;  // none yet
+        std::uint64_t carry = 0;     // a CR as the last byte of the previous 64
+        for (std::size_t at = begin_; at < stop; at += 64) {
+            std::uint64_t lfs = 0;
+            std::uint64_t crs = 0;
+            for (std::size_t block = 0; block < 4; ++block) {
+                const Bytes16 v = load16(buffer_.get() + at + 16 * block);
+                lfs |= std::uint64_t{topBits(reinterpret_cast<Bytes16>(v == splat('\n')))}
+                       << (16 * block);
+                crs |= std::uint64_t{topBits(reinterpret_cast<Bytes16>(v == splat('\r')))}
+                       << (16 * block);
+            }
+            if (stop - at < 64) {
+                const std::uint64_t keep = (std::uint64_t{1} << (stop - at)) - 1;
+                lfs &= keep;
+                crs &= keep;
+            }
+            const std::uint64_t ends = (lfs | crs) & ~(lfs & ((crs << 1) | carry));  // CR LF: one
+            carry = crs >> 63;
+            if ((lfs | crs) == 0) continue;
+            // A line end or two in 64 bytes: cheaper than a popcount call on x86-64 without
+            // the POPCNT instruction.
+            for (std::uint64_t bits = ends; bits != 0; bits &= bits - 1) ++count;
+            lastEnd = at + 63 - static_cast<std::size_t>(std::countl_zero(lfs | crs));
+        }
+        if (lastEnd != end_) begin_ = lastEnd + 1;
+        return count;
     }
 
     /// "FILE: line N: ", to begin the message of a failure at line `line`.

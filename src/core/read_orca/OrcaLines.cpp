@@ -5,6 +5,7 @@
 #include "job/LineSource.h"
 #include "text/Utf8.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <utility>
@@ -14,18 +15,30 @@ namespace {
 
 bool isBlank(char c) noexcept { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; }
 
-// The blank-separated words of `text`, at most `limit`.
-std::vector<std::string_view> words(std::string_view text, std::size_t limit = 64) {
-    std::vector<std::string_view> out;
-    std::size_t i = 0;
-    while (i < text.size() && out.size() < limit) {
-        while (i < text.size() && isBlank(text[i])) ++i;
-        const std::size_t start = i;
-        while (i < text.size() && !isBlank(text[i])) ++i;
-        if (i > start) out.push_back(text.substr(start, i - start));
+// The first blank-separated words of `text`, at most N, kept in place: a row costs no
+// allocation.
+template <std::size_t N>
+class Words {
+public:
+    explicit Words(std::string_view text) noexcept {
+        std::size_t i = 0;
+        while (i < text.size() && size_ < N) {
+            while (i < text.size() && isBlank(text[i])) ++i;
+            const std::size_t start = i;
+            while (i < text.size() && !isBlank(text[i])) ++i;
+            if (i > start) words_[size_++] = text.substr(start, i - start);
+        }
     }
-    return out;
-}
+    std::size_t size() const noexcept { return size_; }
+    bool empty() const noexcept { return size_ == 0; }
+    std::string_view operator[](std::size_t i) const noexcept { return words_[i]; }
+    const std::string_view* begin() const noexcept { return words_.data(); }
+    const std::string_view* end() const noexcept { return words_.data() + size_; }
+
+private:
+    std::array<std::string_view, N> words_{};
+    std::size_t size_ = 0;
+};
 
 std::optional<double> wholeNumber(std::string_view word) noexcept {
     double value = 0.0;
@@ -38,7 +51,7 @@ std::optional<double> wholeNumber(std::string_view word) noexcept {
 std::vector<double> numbersAfter(std::string_view line, std::size_t from) {
     std::vector<double> out;
     if (from > line.size()) return out;
-    for (const std::string_view word : words(line.substr(from)))
+    for (const std::string_view word : Words<64>(line.substr(from)))
         if (const auto value = wholeNumber(word)) out.push_back(*value);
     return out;
 }
@@ -51,8 +64,10 @@ std::string keptText(std::string_view text) {
     return std::string(text);
 }
 
+// The first byte first: most lines a recogniser is given are not its own.
 bool startsWith(std::string_view line, std::string_view label) noexcept {
-    return line.substr(0, label.size()) == label;
+    return !line.empty() && !label.empty() && line.front() == label.front() &&
+           line.starts_with(label);
 }
 
 }  // namespace
@@ -63,16 +78,31 @@ std::string_view trimmed(std::string_view text) noexcept {
     return text;
 }
 
-std::optional<double> firstNumber(std::string_view text) noexcept {
+std::optional<std::pair<double, std::string_view>> firstNumberWord(std::string_view text) noexcept {
     std::size_t i = 0;
     while (i < text.size()) {
         while (i < text.size() && isBlank(text[i])) ++i;
         const std::size_t start = i;
         while (i < text.size() && !isBlank(text[i])) ++i;
-        if (i > start)
-            if (const auto value = wholeNumber(text.substr(start, i - start))) return value;
+        if (i > start) {
+            const std::string_view word = text.substr(start, i - start);
+            if (const auto value = wholeNumber(word)) return std::pair{*value, word};
+        }
     }
     return std::nullopt;
+}
+
+std::optional<double> firstNumber(std::string_view text) noexcept {
+    if (const auto found = firstNumberWord(text)) return found->first;
+    return std::nullopt;
+}
+
+int decimalsOf(std::string_view word) noexcept {
+    const std::size_t point = word.find('.');
+    if (point == std::string_view::npos) return 0;
+    const std::size_t exponent = word.find_first_of("eE", point);
+    const std::size_t end = exponent == std::string_view::npos ? word.size() : exponent;
+    return static_cast<int>(std::min<std::size_t>(end - point - 1, 17));
 }
 
 // --- InputEchoLine ----------------------------------------------------------------------------
@@ -94,7 +124,7 @@ void InputEchoLine::take(std::string_view line, OrcaJobLines& job) const {
     }
     if (input.front() != '*' || part.charge) return;
     // "* xyz 0 1", "*xyz 0 1", "* xyzfile 0 1 name.xyz": the two numbers after the format.
-    const auto parts = words(input.substr(1), 4);
+    const auto parts = Words<4>(input.substr(1));
     const std::size_t first = !parts.empty() && !wholeNumber(parts[0]) ? 1 : 0;
     if (parts.size() < first + 2 || !wholeNumber(parts[first]) || !wholeNumber(parts[first + 1]))
         return;
@@ -111,7 +141,7 @@ void ScfSettingsLines::take(std::string_view line, OrcaJobLines& job) const {
     auto& target = charge ? job.charge : job.multiplicity;
     const auto dots = text.find("....");
     if (target || dots == std::string_view::npos) return;
-    const auto parts = words(text.substr(dots + 4), 2);
+    const auto parts = Words<2>(text.substr(dots + 4));
     if (parts.size() == 1 && wholeNumber(parts[0])) target = keptText(parts[0]);
 }
 
@@ -120,7 +150,7 @@ void ScfSettingsLines::take(std::string_view line, OrcaJobLines& job) const {
 void FinalEnergyLine::take(std::string_view line, OrcaJobLines& job) const {
     static constexpr std::string_view kLabel = "FINAL SINGLE POINT ENERGY";
     if (!startsWith(line, kLabel)) return;
-    const auto parts = words(line.substr(kLabel.size()), 2);
+    const auto parts = Words<2>(line.substr(kLabel.size()));
     if (parts.empty()) return;
     const auto value = wholeNumber(parts[0]);
     if (!value) return;
@@ -147,7 +177,7 @@ void FrequencyLines::take(std::string_view line, OrcaJobLines& job) {
             if (const auto scale = firstNumber(text.substr(equals + 1))) job.frequencyScale = scale;
         return;
     }
-    const auto parts = words(text, 4);
+    const auto parts = Words<4>(text);
     const bool mode = parts.size() >= 3 && parts[0].size() > 1 && parts[0].back() == ':' &&
                       wholeNumber(parts[0].substr(0, parts[0].size() - 1)) &&
                       wholeNumber(parts[1]) && parts[2] == "cm**-1";
@@ -178,7 +208,7 @@ void CoordinateLines::take(std::string_view line, OrcaJobLines& job) {
         return;
     }
     // "NO LB ZA FRAG MASS X Y Z"
-    const auto parts = words(text, 9);
+    const auto parts = Words<9>(text);
     std::optional<double> m, x, y, z;
     if (parts.size() == 8) {
         m = wholeNumber(parts[4]), x = wholeNumber(parts[5]);
@@ -197,7 +227,7 @@ void CoordinateLines::take(std::string_view line, OrcaJobLines& job) {
 // --- AngstromCoordinateLines -----------------------------------------------------------------
 
 std::optional<Atom> AngstromCoordinateLines::row(std::string_view line) {
-    const auto parts = words(trimmed(line), 5);
+    const auto parts = Words<5>(trimmed(line));
     if (parts.size() != 4) return std::nullopt;
     const auto x = wholeNumber(parts[1]), y = wholeNumber(parts[2]), z = wholeNumber(parts[3]);
     if (!x || !y || !z) return std::nullopt;
@@ -233,9 +263,12 @@ namespace {
 
 using Setter = void (*)(OrcaThermoLines&, double);
 
+using DecimalsSetter = void (*)(PrintedDecimals&, int);
+
 struct LabelledLine {
     std::string_view label;
     Setter set;
+    DecimalsSetter keepDecimals = [](PrintedDecimals&, int) {};
 };
 
 // The lines holding one number, each with where it goes.
@@ -243,8 +276,10 @@ constexpr LabelledLine kLabelledLines[] = {
     {"Temperature", [](OrcaThermoLines& t, double v) { t.block.temperatureK = v; }},
     {"Pressure", [](OrcaThermoLines& t, double v) { t.block.pressureAtm = v; }},
     {"Total Mass", [](OrcaThermoLines& t, double v) { t.printedMassAmu = v; }},
-    {"Electronic energy", [](OrcaThermoLines& t, double v) { t.printed.electronicEnergy = v; }},
-    {"Zero point energy", [](OrcaThermoLines& t, double v) { t.printed.zeroPointEnergy = v; }},
+    {"Electronic energy", [](OrcaThermoLines& t, double v) { t.printed.electronicEnergy = v; },
+     [](PrintedDecimals& d, int n) { d.electronicEnergy = n; }},
+    {"Zero point energy", [](OrcaThermoLines& t, double v) { t.printed.zeroPointEnergy = v; },
+     [](PrintedDecimals& d, int n) { d.zeroPointEnergy = n; }},
     {"Thermal vibrational correction",
      [](OrcaThermoLines& t, double v) { t.printed.thermalVibrationalCorrection = v; }},
     {"Thermal rotational correction",
@@ -259,8 +294,10 @@ constexpr LabelledLine kLabelledLines[] = {
     {"Total correction", [](OrcaThermoLines& t, double v) { t.printed.totalCorrection = v; }},
     {"Thermal Enthalpy correction",
      [](OrcaThermoLines& t, double v) { t.printed.thermalEnthalpyCorrection = v; }},
-    {"Total Enthalpy", [](OrcaThermoLines& t, double v) { t.printed.totalEnthalpy = v; }},
-    {"Total enthalpy", [](OrcaThermoLines& t, double v) { t.printed.totalEnthalpy = v; }},
+    {"Total Enthalpy", [](OrcaThermoLines& t, double v) { t.printed.totalEnthalpy = v; },
+     [](PrintedDecimals& d, int n) { d.totalEnthalpy = n; }},
+    {"Total enthalpy", [](OrcaThermoLines& t, double v) { t.printed.totalEnthalpy = v; },
+     [](PrintedDecimals& d, int n) { d.totalEnthalpy = n; }},
     {"Electronic entropy",
      [](OrcaThermoLines& t, double v) { t.printed.electronicEntropyTerm = v; }},
     {"Vibrational entropy",
@@ -354,7 +391,10 @@ void ThermochemistryLines::take(std::string_view line, OrcaJobLines& job) {
         // "Total thermal correction" is not "Total thermal energy": the label ends at a blank.
         const std::string_view rest = text.substr(labelled.label.size());
         if (!rest.empty() && !isBlank(rest.front())) continue;
-        if (const auto value = firstNumber(rest)) labelled.set(t, *value);
+        if (const auto found = firstNumberWord(rest)) {
+            labelled.set(t, found->first);
+            labelled.keepDecimals(t.decimals, decimalsOf(found->second));
+        }
         if (labelled.label == "G-E(el)") inside_ = false;  // the block's last line
         return;
     }

@@ -1,16 +1,21 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The recognisers of one ORCA job: each watches the lines of one marker and keeps what they
-// print in the job's OrcaJobLines. Lines come without their line end.
+// print in the job's OrcaJobLines. Lines come without their line end. Each says what it waits
+// for (wants): its marker's anchor, or every line inside its block; a line that holds none of
+// the anchors wanted is given to no recogniser, so take() must change nothing on a line that
+// lacks its anchor while it waits for its marker.
 
 #include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "chem/Atom.h"
+#include "job/AnchorSearch.h"
 #include "job/OrcaPrinted.h"
 #include "read_log_gaussian/Geometry.h"
 #include "read_log_gaussian/ThermoLines.h"
@@ -24,10 +29,42 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// The byte pair, or the byte, the reader looks for to find the lines of each marker, a bit
+/// each in LineWants. Counted over 30 outputs of ORCA 4.0 to 6.1 (122,000 lines): a single
+/// byte as rare as "Q" (in 350 lines) or "J" (1,100) is found by memchr, many times faster
+/// than a pair; a marker without one takes its rarest pair ("RT": 380 lines). Markers read once
+/// a file may take any pair.
+enum OrcaAnchor : unsigned {
+    kBannerAnchor,           // "O   R   C   A": "R "
+    kVersionAnchor,          // "Program Version": "Ve"
+    kTerminatedAnchor,       // "ORCA TERMINATED NORMALLY": "LL"
+    kJobMarkAnchor,          // "COMPOUND JOB", "JOB NUMBER": "J"
+    kInputEchoAnchor,        // "|  1> ! Opt Freq": ">"
+    kChargeAnchor,           // "Total Charge": "Ch"
+    kMultiplicityAnchor,     // "Multiplicity": "Mu"
+    kFinalEnergyAnchor,      // "FINAL SINGLE POINT ENERGY": "Y"
+    kFrequenciesAnchor,      // "VIBRATIONAL FREQUENCIES": "Q"
+    kCoordinatesAnchor,      // "CARTESIAN COORDINATES (A.U.)", "(ANGSTROEM)": "RT"
+    kThermochemistryAnchor,  // "THERMOCHEMISTRY AT": "Y"
+};
+inline constexpr LineAnchor kOrcaAnchors[] = {
+    {'R', ' '}, {'V', 'e'}, {'L', 'L'}, {'J', 0},   {'>', 0}, {'C', 'h'},
+    {'M', 'u'}, {'Y', 0},   {'Q', 0},   {'R', 'T'}, {'Y', 0},
+};
+
+/// The decimals a number was printed with, so that a sum of printed numbers is written with
+/// theirs; -1 when the line never came.
+struct PrintedDecimals {
+    int electronicEnergy = -1;
+    int zeroPointEnergy = -1;
+    int totalEnthalpy = -1;
+};
+
 /// What one thermochemistry block printed; a later block of the job replaces it.
 struct OrcaThermoLines {
     ThermoBlock block;  // conditions, sigma, rotational constants, the sums
     OrcaPrinted printed;
+    PrintedDecimals decimals;
     double printedMassAmu = ThermoBlock::kNaN;     // "Total Mass ... 130.19 AMU": two decimals
     std::vector<double> rotationalConstantsPerCm;  // "Rotational constants in cm-1:"
     std::vector<double> usedFrequenciesPerCm;      // "freq.  180.39  E(vib) ...": the modes used
@@ -63,6 +100,7 @@ struct OrcaJobLines {
 class InputEchoLine {
 public:
     void take(std::string_view line, OrcaJobLines& job) const;
+    static void wants(LineWants& w) { w.add(kInputEchoAnchor); }
 };
 
 // " Total Charge           Charge          ....    0"
@@ -71,6 +109,10 @@ public:
 class ScfSettingsLines {
 public:
     void take(std::string_view line, OrcaJobLines& job) const;
+    static void wants(const OrcaJobLines& job, LineWants& w) {
+        if (!job.charge) w.add(kChargeAnchor);
+        if (!job.multiplicity) w.add(kMultiplicityAnchor);
+    }
 };
 
 // "FINAL SINGLE POINT ENERGY      -920.375690332503"
@@ -78,6 +120,7 @@ public:
 class FinalEnergyLine {
 public:
     void take(std::string_view line, OrcaJobLines& job) const;
+    static void wants(LineWants& w) { w.add(kFinalEnergyAnchor); }
 };
 
 // "VIBRATIONAL FREQUENCIES" ... "   6:      -633.34 cm**-1 ***imaginary mode***"
@@ -85,6 +128,10 @@ public:
 class FrequencyLines {
 public:
     void take(std::string_view line, OrcaJobLines& job);
+    void wants(LineWants& w) const {
+        w.add(kFrequenciesAnchor);
+        w.everyLine = w.everyLine || step_ != Step::Waiting;
+    }
 
 private:
     enum class Step { Waiting, Heading, Modes };
@@ -96,6 +143,10 @@ private:
 class CoordinateLines {
 public:
     void take(std::string_view line, OrcaJobLines& job);
+    void wants(LineWants& w) const {
+        w.add(kCoordinatesAnchor);
+        w.everyLine = w.everyLine || step_ != Step::Waiting;
+    }
 
 private:
     enum class Step { Waiting, Heading, Atoms };
@@ -111,6 +162,10 @@ class AngstromCoordinateLines {
 public:
     static constexpr std::size_t kMaxAtoms = 1000000;
     void take(std::string_view line, OrcaJobLines& job);
+    void wants(LineWants& w) const {
+        w.add(kCoordinatesAnchor);
+        w.everyLine = w.everyLine || step_ != Step::Waiting;
+    }
     /// After the job's last line: fills `job.atoms`.
     void finish(OrcaJobLines& job);
 
@@ -130,6 +185,10 @@ private:
 class ThermochemistryLines {
 public:
     void take(std::string_view line, OrcaJobLines& job);
+    void wants(LineWants& w) const {
+        w.add(kThermochemistryAnchor);
+        w.everyLine = w.everyLine || inside_;
+    }
 
 private:
     bool inside_ = false;
@@ -139,5 +198,9 @@ private:
 std::string_view trimmed(std::string_view text) noexcept;
 /// The first blank-separated word of `text` that reads whole as a number ("inf" included).
 std::optional<double> firstNumber(std::string_view text) noexcept;
+/// The same, with the word as printed.
+std::optional<std::pair<double, std::string_view>> firstNumberWord(std::string_view text) noexcept;
+/// The digits after the point of a number as printed ("-381.86823509": 8; "12": 0).
+int decimalsOf(std::string_view word) noexcept;
 
 }  // namespace kinetra

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <utility>
 
+#include "job/AnchorSearch.h"
 #include "job/LineSource.h"
 #include "numeric/Codata2018.h"
 #include "read_log_gaussian/read_log_gaussian.h"
@@ -22,7 +23,7 @@ namespace kinetra {
 namespace {
 
 bool startsWith(std::string_view text, std::string_view prefix) noexcept {
-    return text.substr(0, prefix.size()) == prefix;
+    return !text.empty() && text.front() == prefix.front() && text.starts_with(prefix);
 }
 
 // The recognisers of the current job, fed every line.
@@ -47,6 +48,16 @@ struct JobRecognisers {
 
     /// After the job's last line.
     void finish(OrcaJobLines& job) { angstromCoordinates.finish(job); }
+
+    void wants(const OrcaJobLines& job, LineWants& w) const {
+        InputEchoLine::wants(w);
+        ScfSettingsLines::wants(job, w);
+        FinalEnergyLine::wants(w);
+        frequencies.wants(w);
+        coordinates.wants(w);
+        angstromCoordinates.wants(w);
+        thermochemistry.wants(w);
+    }
 };
 
 // What the file as a whole printed, shared by its jobs.
@@ -60,7 +71,8 @@ struct FileLines {
 // "                         Program Version 5.0.3-f.1  -   RELEASE   -"
 // "                             ****ORCA TERMINATED NORMALLY****"
 void takeFileLine(std::string_view line, FileLines& file) {
-    if (line.find("O   R   C   A") != std::string_view::npos) file.banner = true;
+    if (!file.banner && line.find("O   R   C   A") != std::string_view::npos) file.banner = true;
+    if (!file.version.empty() && file.terminatedNormally) return;
     static constexpr std::string_view kVersion = "Program Version";
     const std::string_view text = trimmed(line);
     if (file.version.empty() && startsWith(text, kVersion)) {
@@ -71,8 +83,15 @@ void takeFileLine(std::string_view line, FileLines& file) {
                 return;
         file.version = std::string(rest.substr(0, 64));
     }
-    if (text.find("ORCA TERMINATED NORMALLY") != std::string_view::npos)
+    if (!file.terminatedNormally && text.find("ORCA TERMINATED NORMALLY") != std::string_view::npos)
         file.terminatedNormally = true;
+}
+
+// Each of the file's lines until it is found.
+void fileWants(const FileLines& file, LineWants& w) {
+    if (!file.banner) w.add(kBannerAnchor);
+    if (file.version.empty()) w.add(kVersionAnchor);
+    if (!file.terminatedNormally) w.add(kTerminatedAnchor);
 }
 
 // "                                COMPOUND JOB  1 "  (a step: a new job)
@@ -235,18 +254,41 @@ EstructuraPtr structure(const OrcaJobLines& job, const OrcaInputEcho& echo, cons
     return e;
 }
 
+// How the lines reach the recognisers.
+enum class Offer {
+    Anchored,  // the lines holding an anchor some recogniser waits for, and every line of a block
+    Every,     // every line: the reference the prefilter is checked against
+};
+
 std::vector<EstructuraPtr> readLines(const ChunkReader& read, const std::string& name,
-                                     ReadLimits limits) {
+                                     ReadLimits limits, Offer offer) {
     LineSource lines(read, name, SourceProgram::Orca);
+    AnchorSearch anchors(lines, kOrcaAnchors);
     FileLines file;
     std::vector<OrcaJobLines> jobs(1);
     JobRecognisers recognisers;
     long long number = 0;
     const auto where = [&lines](long long n) { return lines.where(n); };
+    const auto wanted = [&] {
+        LineWants w;
+        w.everyLine = offer == Offer::Every;
+        w.add(kJobMarkAnchor);
+        fileWants(file, w);
+        recognisers.wants(jobs.back(), w);
+        return w;
+    };
     try {
         std::string_view line;
-        while (lines.next(line)) {
+        std::uint64_t begin = 0;
+        std::uint64_t end = 0;
+        anchors.want(wanted());
+        while (lines.next(line, begin, end)) {
             ++number;
+            if (!anchors.inLine(begin, end)) {
+                number += static_cast<long long>(lines.skipTo(anchors.next()));
+                continue;
+            }
+            if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
             takeFileLine(line, file);
             const JobMark mark = jobMark(line);
             if (mark == JobMark::CompoundScript) jobs.back().compoundPreamble = true;
@@ -259,6 +301,7 @@ std::vector<EstructuraPtr> readLines(const ChunkReader& read, const std::string&
                 jobs.emplace_back();
             }
             recognisers.take(line, jobs.back());
+            anchors.want(wanted());
         }
         recognisers.finish(jobs.back());
     } catch (const InputFailure& error) {
@@ -286,12 +329,17 @@ std::vector<EstructuraPtr> readLines(const ChunkReader& read, const std::string&
 
 std::vector<EstructuraPtr> readOrca(const std::string& path, ReadLimits limits) {
     const InputFile file(path, SourceProgram::Orca);
-    return readLines(file.chunks(), path, limits);
+    return readLines(file.chunks(), path, limits, Offer::Anchored);
 }
 
 std::vector<EstructuraPtr> readOrca(std::istream& input, const std::string& name,
                                     ReadLimits limits) {
-    return readLines(streamChunks(input), name, limits);
+    return readLines(streamChunks(input), name, limits, Offer::Anchored);
+}
+
+std::vector<EstructuraPtr> readOrcaEveryLine(std::istream& input, const std::string& name,
+                                             ReadLimits limits) {
+    return readLines(streamChunks(input), name, limits, Offer::Every);
 }
 
 }  // namespace kinetra

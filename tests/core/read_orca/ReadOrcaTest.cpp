@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -41,6 +45,74 @@ std::string readError(const std::string& text) {
 const std::string kBanner =
     "                                 * O   R   C   A *\n"
     "                         Program Version 5.0.4 -  RELEASE  -\n";
+
+void addNumber(std::string& out, double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.17g,", value);
+    out += buffer;
+}
+
+// Everything the jobs took, as text: the text form, every number the run reads and the
+// energies' line indices.
+std::string describe(const std::vector<EstructuraPtr>& jobs) {
+    std::string out;
+    for (const EstructuraPtr& job : jobs) {
+        out += job->text();
+        for (const double f : job->frequencies.values) addNumber(out, f);
+        out += std::to_string(job->frequencies.analyses) + ';';
+        for (const auto& energy : job->energies.values) {
+            addNumber(out, energy.hartree);
+            out += std::to_string(energy.order) + ';';
+        }
+        if (const auto& b = job->thermochemistry.block) {
+            for (const double x :
+                 {b->temperatureK, b->pressureAtm, b->massAmu, b->sumZeroPoint, b->sumEnthalpy,
+                  b->sumFreeEnergy, b->zeroPointCorrection, b->thermalCorrectionEnergy})
+                addNumber(out, x);
+            for (const double r : b->rotationalConstantsGHz) addNumber(out, r);
+            for (const double t : b->vibrationalTemperaturesK) addNumber(out, t);
+            out += std::to_string(b->symmetryNumber.value_or(0)) + ';';
+        }
+        if (const auto& o = job->orca) {
+            out += o->version + ';' + o->gibbsLabel + ';';
+            out += o->terminatedNormally ? "T;" : "F;";
+            for (const double x : {o->electronicEnergy, o->totalEntropyTerm, o->gibbsFreeEnergy})
+                addNumber(out, x);
+        }
+        for (const Atom& atom : job->geometry.atoms) {
+            out += std::to_string(atom.atomicNumber) + ':';
+            for (const double x : {atom.x, atom.y, atom.z}) addNumber(out, x);
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+// The read of `bytes` as the reader does it and as the plain scan does it (every line to
+// every recogniser): the jobs described, or the error message.
+std::pair<std::string, std::string> readBothWays(const std::string& bytes) {
+    const auto outcome = [&bytes](auto read) {
+        std::istringstream in(bytes);
+        try {
+            return describe(read(in, "both.out", ReadLimits{}));
+        } catch (const ReadError& error) {
+            return std::string("error: ") + error.what();
+        }
+    };
+    return {outcome([](std::istream& in, const std::string& name, ReadLimits limits) {
+                return readOrca(in, name, limits);
+            }),
+            outcome([](std::istream& in, const std::string& name, ReadLimits limits) {
+                return readOrcaEveryLine(in, name, limits);
+            })};
+}
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
 
 TEST(ReadOrca, takesEachVersionsThermochemistryLines) {
     const struct {
@@ -479,6 +551,85 @@ TEST(ReadOrca, passesOverBrokenMarkedLines) {
     EXPECT_TRUE(std::isnan(e.temp.getValue()));
     EXPECT_TRUE(std::isnan(e.thermalCorrectionToEnergy.getValue()));  // not "Total correction"
     EXPECT_TRUE(e.thermochemistry.block->rotationalConstantsGHz.empty());
+}
+
+// The reader gives a recogniser only the lines holding the anchor of the marker it waits for
+// and passes over the rest in bulk, counting their line ends: every real output must read as
+// the plain scan reads it, values and line numbers alike, and so must those outputs with CR LF
+// and lone CR line ends.
+TEST(ReadOrcaPrefilter, readsEveryRealOutputAsThePlainScan) {
+    int files = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(KINETRA_TEST_DATA) + "/orca")) {
+        if (entry.path().extension() != ".out") continue;
+        ++files;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string lf{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        for (const char* end : {"\n", "\r\n", "\r"}) {
+            SCOPED_TRACE(entry.path().filename().string() + " " + testing::PrintToString(end));
+            const auto [reader, plain] = readBothWays(replaceAll(lf, "\n", end));
+            EXPECT_EQ(reader, plain);
+            EXPECT_EQ(reader.rfind("error", 0), std::string::npos) << reader;
+        }
+    }
+    EXPECT_GE(files, 10);
+}
+
+// A marker, or the line end before it, cut by the end of the reader's first 64 KiB chunk must
+// still bring its line to its recogniser. Each case starts at every offset within 24 bytes
+// before the chunk end, after filler lines of every line end, and must read as the plain scan
+// does; the case's value must be there, so that both reads cannot miss it alike.
+TEST(ReadOrcaPrefilter, markersCutByTheChunkEndReadAsThePlainScanReadsThem) {
+    constexpr std::size_t kChunk = std::size_t{1} << 16;
+    const struct {
+        const char* name;
+        std::string text;
+        const char* mustHold;  // in the description
+    } cases[] = {
+        {"final energy", "FINAL SINGLE POINT ENERGY      -920.375690332503\n", "-920.375690332503"},
+        {"input echo", "|  1> ! Opt Freq B3LYP\n|  2> * xyz 0 2\n", "! Opt Freq B3LYP"},
+        {"charge",
+         " Total Charge           Charge          ....   -1\n"
+         " Multiplicity           Mult            ....    3\n",
+         "Charge: -1 Multiplicity: 3"},
+        {"frequencies",
+         "VIBRATIONAL FREQUENCIES\n-----------------------\n\n     6:      -633.34 cm**-1\n",
+         "-633.34"},
+        {"coordinates",
+         "CARTESIAN COORDINATES (ANGSTROEM)\n---------------------------------\n"
+         "  C      0.564015    0.000000    0.000000\n\n",
+         "6:0.56401"},
+        {"thermochemistry",
+         "THERMOCHEMISTRY AT 298.15K\nTemperature         ...   310.00 K\n"
+         "Final Gibbs free energy         ...   -381.91114546 Eh\n",
+         "-381.91114546"},
+        {"compound step", "                                COMPOUND JOB  2 \n",
+         "\nError termination"},  // a second job
+        {"termination", "                             ****ORCA TERMINATED NORMALLY****\n", "T;"},
+    };
+    const std::string filler = "x\r\ny\rz\n\r\n\n";  // five lines
+    for (const auto& c : cases) {
+        for (const bool crlf : {false, true}) {
+            for (std::size_t before = 1; before <= 24; ++before) {
+                SCOPED_TRACE(std::string(c.name) + (crlf ? ", CR LF, " : ", LF, ") +
+                             std::to_string(before) + " bytes before the chunk end");
+                const std::string head = crlf ? replaceAll(kBanner, "\n", "\r\n") : kBanner;
+                std::string bytes = head;
+                while (bytes.size() + filler.size() < kChunk - before - 40) bytes += filler;
+                bytes += std::string(kChunk - before - bytes.size() - 1, 'x') + "\n";
+                bytes += crlf ? replaceAll(c.text, "\n", "\r\n") : c.text;
+                // A broken keyword line last: its error names the line the count reached.
+                bytes += "|  9> ! \xff\n";
+                const std::string clean = bytes.substr(0, bytes.size() - 10);
+                const auto [reader, plain] = readBothWays(clean);
+                EXPECT_EQ(reader, plain);
+                EXPECT_NE(reader.find(c.mustHold), std::string::npos) << reader;
+                const auto [readerError, plainError] = readBothWays(bytes);
+                EXPECT_EQ(readerError, plainError);
+                EXPECT_EQ(readerError.rfind("error: both.out: line ", 0), 0u) << readerError;
+            }
+        }
+    }
 }
 
 TEST(DetectProgram, tellsOrcaFromGaussianByContent) {
