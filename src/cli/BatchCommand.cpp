@@ -16,6 +16,7 @@
 #include "ScanCommand.h"
 #include "project/Batch.h"
 #include "text/NumberText.h"
+#include "text/SafeText.h"
 
 namespace kinetra::cli {
 namespace {
@@ -104,27 +105,19 @@ void addRows(const StepResult& r, std::vector<Row>& rows) {
     }
 }
 
-// RFC 4180: a field with a comma, quote or line end is quoted, its quotes doubled.
-std::string csvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string out = "\"";
-    for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return out + "\"";
-}
-
 std::string csvText(const std::vector<std::string>& columns, const std::vector<Row>& rows) {
     std::string out = "step";
     for (const auto& c : columns) out += "," + c;
     out += ",error\n";
     for (const Row& row : rows) {
-        out += csvField(row.step);
+        out += csvTextField(row.step);
         for (const auto& c : columns) {
             const auto it = row.values.find(c);
             // NaN and infinities are left empty, as JSON writes them null.
             out += ",";
             if (it != row.values.end() && std::isfinite(it->second)) out += numberText(it->second);
         }
-        out += "," + csvField(row.error) + "\n";
+        out += "," + csvTextField(row.error) + "\n";
     }
     return out;
 }
@@ -174,7 +167,7 @@ std::string tableText(const std::vector<std::string>& columns, const std::vector
     header.insert(header.end(), columns.begin(), columns.end());
     cells.push_back(header);
     for (const Row& row : rows) {
-        std::vector<std::string> line{row.step};
+        std::vector<std::string> line{escapeControl(row.step)};
         for (const auto& c : columns) {
             const auto it = row.values.find(c);
             line.push_back(it == row.values.end() ? "-" : shownValue(c, it->second));
@@ -190,7 +183,8 @@ std::string tableText(const std::vector<std::string>& columns, const std::vector
         std::string line;
         for (std::size_t i = 0; i < cells[r].size(); ++i)
             line += (i ? "  " : "") + padded(cells[r][i], widths[i], i == 0);
-        if (r > 0 && !rows[r - 1].error.empty()) line += "  error: " + rows[r - 1].error;
+        if (r > 0 && !rows[r - 1].error.empty())
+            line += "  error: " + escapeControl(rows[r - 1].error);
         line.erase(line.find_last_not_of(' ') + 1);
         out += line + "\n";
     }
@@ -203,7 +197,7 @@ std::string fitsText(const Project& project, const std::vector<StepResult>& resu
     std::string out;
     for (const StepResult& r : results) {
         if (!r.scanned) continue;
-        out += "\n" + r.step + "\n";
+        out += "\n" + escapeControl(r.step) + "\n";
         if (!r.scan) {
             out += "  no fit: the step failed\n";
             continue;
@@ -254,9 +248,11 @@ void writeFindings(const std::vector<StepResult>& results, std::ostream& err) {
     for (const StepResult& r : results) {
         for (const Finding& f : r.findings)
             if (f.severity == Severity::Warning)
-                err << "step '" << r.step << "': " << findingLine(f) << "\n";
+                err << "step '" << escapeControl(r.step) << "': " << escapeControl(findingLine(f))
+                    << "\n";
         if (!r.ok()) {
-            err << "step '" << r.step << "': error: " << r.error << "\n";
+            err << "step '" << escapeControl(r.step) << "': error: " << escapeControl(r.error)
+                << "\n";
             ++failed;
         }
     }
@@ -305,9 +301,14 @@ void addBatchOptions(CLI::App& command, BatchOptionsLine& o) {
     command.add_option("--jobs", o.jobs, "Threads to run steps on (default: one per core)")
         ->type_name("N")
         ->check(CLI::Range(1u, 4096u));
-    command.add_option("--steps", o.steps, "Only these steps, by name, comma-separated")
+    // Not split by CLI11: a name that holds a comma is chosen whole (selectSteps).
+    command
+        .add_option("--steps", o.steps,
+                    "Only these steps: names separated by commas, or a name that holds a comma "
+                    "given whole; may be repeated")
         ->type_name("NAME,...")
-        ->delimiter(',');
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     command
         .add_option("--shard", o.shard,
                     "Only the steps whose position (from 0) leaves I when divided by N")
@@ -320,7 +321,7 @@ CommandResult batchCommand(const BatchOptionsLine& o, std::ostream& err) {
     try {
         project = readProject(o.project);
     } catch (const ProjectError& e) {
-        for (const std::string& p : e.problems()) err << p << "\n";
+        for (const std::string& p : e.problems()) err << escapeControl(p) << "\n";
         err << "error: the project has mistakes; no step was run\n";
         return {kExitFailure, {}, {}};
     }
@@ -338,7 +339,7 @@ CommandResult batchCommand(const BatchOptionsLine& o, std::ostream& err) {
     try {
         results = runBatch(project, options);
     } catch (const BatchSelectionError& e) {
-        throw UsageError{std::string(e.what()) + " (--steps)"};
+        throw UsageError{escapeControl(e.what()) + " (--steps)"};
     }
     writeFindings(results, err);
     const bool allOk =

@@ -215,7 +215,10 @@ void checkValues(const CLI::App& command, const std::vector<std::string>& args) 
             throw UsageError{"unknown option '" + name + "'" +
                              suggestionText(name, longOptionNames(command))};
         if (option->get_expected_max() == 0) continue;  // a flag
-        if (!seen.insert(name).second) throw UsageError{name + " is given more than once"};
+        // An option that gathers its values (batch --steps) may be repeated.
+        if (option->get_multi_option_policy() != CLI::MultiOptionPolicy::TakeAll &&
+            !seen.insert(name).second)
+            throw UsageError{name + " is given more than once"};
         if (name.size() != arg.size()) continue;  // --title=VALUE
         if (i + 1 < args.size() && args[i + 1].rfind("--", 0) == 0) {
             std::string message = name;

@@ -599,6 +599,141 @@ TEST(CliBatch, aProjectsMistakesAreListedAndNothingRuns) {
         EXPECT_NE(result.err.find(project + where), std::string::npos) << result.err;
 }
 
+// Step names a spreadsheet would run as formulas, one with a comma, one that retitles the
+// terminal, and a failing one that recolours it; all are the S1 step, run as `run` runs it.
+std::string hostileProject() {
+    std::string text;
+    for (const char* file : {"s1_ch4_freq.out", "s1_nh2_freq.out", "s1_ts1_freq.out",
+                             "s1_ch3_freq.out", "s1_nh3_freq.out"})
+        text += "[species.\"" + std::string(file) + "\"]\nfile = \"" + dataFile(file) + "\"\n";
+    text +=
+        "[species.sp]\nfile = \"" + dataFile("two_jobs_second_single_point.log") + "\"\njob = 1\n";
+    const auto step = [](const std::string& name, const char* ts = "s1_ts1_freq.out") {
+        return "[[step]]\nname = \"" + name +
+               "\"\nreactants = [\"s1_ch4_freq.out\", \"s1_nh2_freq.out\"]\nts = \"" + ts +
+               "\"\nproducts = [\"s1_ch3_freq.out\", \"s1_nh3_freq.out\"]\n";
+    };
+    return text + step("=cmd|' /C calc'!A0") + step("+SUM(1,2)") + step("@SUM(A1)") + step("-2+3") +
+           step("a,b") + step("a") + step("\\u001b]0;owned\\u0007") + step("\\u001b[31mred", "sp");
+}
+
+const std::vector<std::string> kHostileNames = {
+    "=cmd|' /C calc'!A0", "+SUM(1,2)",  "@SUM(A1)", "-2+3", "a,b", "a",
+    "\x1b]0;owned\x07",   "\x1b[31mred"};
+
+// Names that begin as formulas reached the CSV as bare cells; control characters reached the
+// terminal raw, in the table and on standard error.
+TEST(CliBatch, hostileStepNamesAreDefusedInTheCsvAndEscapedOnTheTerminal) {
+    const TempFolder folder;
+    const std::string project = folder.write("hostile.toml", hostileProject());
+    const auto csv = runCli({"batch", project, "--csv"});
+    EXPECT_EQ(csv.status, 1) << csv.err;
+    const auto rows = parseCsv(csv.out);
+    ASSERT_EQ(rows.size(), kHostileNames.size() + 1) << csv.out;
+    const std::vector<std::string> cells = {
+        "'=cmd|' /C calc'!A0", "'+SUM(1,2)", "'@SUM(A1)", "'-2+3", "a,b", "a",
+        "\x1b]0;owned\x07",    "\x1b[31mred"};
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        SCOPED_TRACE(cells[i]);
+        EXPECT_EQ(rows[i + 1][0], cells[i]);
+        // Numbers are left as they are, negative ones too: dG_rxn is -2.04 kcal/mol.
+        if (i + 1 < cells.size()) {
+            EXPECT_TRUE(rows[i + 1][1].starts_with("-2.04")) << rows[i + 1][1];
+            for (std::size_t c = 1; c + 1 < rows[i + 1].size(); ++c) parsed(rows[i + 1][c]);
+        }
+    }
+    EXPECT_NE(rows.back().back(), "");  // the failed step's error
+
+    const auto table = runCli({"batch", project});
+    EXPECT_EQ(table.status, 1);
+    for (const auto* result : {&table, &csv}) {
+        EXPECT_EQ(result->err.find('\x1b'), std::string::npos) << result->err;
+        EXPECT_NE(result->err.find("step '\\x1b[31mred': error: "), std::string::npos)
+            << result->err;
+    }
+    EXPECT_EQ(table.out.find('\x1b'), std::string::npos) << table.out;
+    EXPECT_EQ(table.out.find('\x07'), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("\n\\x1b]0;owned\\x07  "), std::string::npos) << table.out;
+
+    // A project's mistakes name what the file holds, escaped too.
+    const std::string broken = folder.write("broken.toml",
+                                            "[[step]]\nname = \"x\"\nreactants = [\"\\u001b[2J\"]\n"
+                                            "ts = \"\\u009b2J\"\n");
+    const auto mistakes = runCli({"batch", broken});
+    EXPECT_EQ(mistakes.status, 1);
+    EXPECT_NE(mistakes.err.find(":3:14: unknown species '\\x1b[2J'"), std::string::npos)
+        << mistakes.err;
+    EXPECT_NE(mistakes.err.find(":4:6: unknown species '\\u009b2J'"), std::string::npos)
+        << mistakes.err;
+    EXPECT_EQ(mistakes.err.find('\x1b'), std::string::npos);
+}
+
+// --steps split every text at its commas, so "a,b" could not be chosen.
+TEST(CliBatch, stepsTakesANameWithACommaWholeAndMayBeRepeated) {
+    const TempFolder folder;
+    const std::string project = folder.write("hostile.toml", hostileProject());
+    const struct {
+        std::vector<std::string> steps;
+        std::vector<std::string> chosen;
+    } cases[] = {
+        {{"a,b"}, {"a,b"}},
+        {{"a"}, {"a"}},
+        {{"+SUM(1,2)"}, {"+SUM(1,2)"}},
+        {{"a,@SUM(A1)"}, {"@SUM(A1)", "a"}},  // still split when not a name
+        {{"a", "a,b", "+SUM(1,2)"}, {"+SUM(1,2)", "a,b", "a"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.steps.front());
+        std::vector<std::string> args = {"batch", project, "--json"};
+        for (const std::string& s : c.steps) args.insert(args.end(), {"--steps", s});
+        const auto result = runCli(args);
+        EXPECT_EQ(result.status, 0) << result.err;
+        std::vector<std::string> chosen;
+        for (const auto& step : nlohmann::json::parse(result.out))
+            chosen.push_back(step["step"].get<std::string>());
+        EXPECT_EQ(chosen, c.chosen);
+    }
+    const auto unknown = runCli({"batch", project, "--steps", "a,\x1b[2J"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("no step named '\\x1b[2J' in the project (read from 'a,\\x1b[2J' "
+                               "split at its commas; a name that holds a comma is given alone) "
+                               "(--steps)"),
+              std::string::npos)
+        << unknown.err;
+    EXPECT_NE(runCli({"batch", "--help"}).out.find("may be repeated"), std::string::npos);
+}
+
+// A path that is not UTF-8 (a folder named in Latin-1) made nlohmann's dump throw.
+TEST(CliBatch, jsonStaysValidUtf8WhateverThePathsHold) {
+    const TempFolder folder;
+    const fs::path latin1 = folder.path() / "caf\xe9";
+    fs::create_directories(latin1);
+    const char* files[] = {"s1_ch4_freq.out", "s1_nh2_freq.out", "s1_ts1_freq.out",
+                           "s1_ch3_freq.out", "s1_nh3_freq.out"};
+    std::string project;
+    for (const char* file : files) {
+        fs::create_symlink(dataFile(file), latin1 / file);
+        project += "[species." + std::string(file, 6) + "]\nfile = \"" + file + "\"\n";
+    }
+    std::ofstream(latin1 / "p.toml") << project
+                                     << "[[step]]\nname = \"s\"\nreactants = [\"s1_ch4\", "
+                                        "\"s1_nh2\"]\nts = \"s1_ts1\"\n"
+                                        "products = [\"s1_ch3\", \"s1_nh3\"]\n";
+    const std::string replaced = (folder.path() / "caf\xef\xbf\xbd").string();
+    const auto batch = runCli({"batch", (latin1 / "p.toml").string(), "--json"});
+    ASSERT_EQ(batch.status, 0) << batch.err;
+    const auto list = nlohmann::json::parse(batch.out);
+    EXPECT_EQ(list[0]["inputs"]["React_1"]["source"]["file"], replaced + "/s1_ch4_freq.out");
+    std::vector<std::string> run = {"run", "--json"};
+    const char* roles[] = {"--react1", "--react2", "--ts", "--prod1", "--prod2"};
+    for (std::size_t i = 0; i < std::size(files); ++i)
+        run.insert(run.end(), {roles[i], (latin1 / files[i]).string()});
+    const auto single = runCli(run);
+    ASSERT_EQ(single.status, 0) << single.err;
+    EXPECT_EQ(nlohmann::json::parse(single.out)["inputs"]["trasition_rate"]["source"]["file"],
+              replaced + "/s1_ts1_freq.out");
+}
+
 TEST(CliBatch, badCommandLinesExitTwo) {
     const struct {
         std::vector<std::string> args;

@@ -264,11 +264,26 @@ std::optional<BatchShard> parseShard(std::string_view text) {
 
 std::vector<std::size_t> selectSteps(const Project& project, const BatchOptions& options) {
     std::vector<bool> named(project.steps.size(), options.steps.empty());
-    for (const std::string& name : options.steps) {
-        const auto it = project.stepIndex.find(name);
-        if (it == project.stepIndex.end())
-            throw BatchSelectionError("no step named '" + name + "' in the project");
-        named[it->second] = true;
+    for (const std::string& given : options.steps) {
+        // A step's whole name first, so that a name holding a comma can be chosen.
+        if (const auto it = project.stepIndex.find(given); it != project.stepIndex.end()) {
+            named[it->second] = true;
+            continue;
+        }
+        for (std::size_t from = 0; from <= given.size();) {
+            const std::size_t comma = std::min(given.find(',', from), given.size());
+            const std::string name = given.substr(from, comma - from);
+            const auto it = project.stepIndex.find(name);
+            if (it == project.stepIndex.end())
+                throw BatchSelectionError(
+                    "no step named '" + name + "' in the project" +
+                    (comma == given.size() && from == 0
+                         ? ""
+                         : " (read from '" + given +
+                               "' split at its commas; a name that holds a comma is given alone)"));
+            named[it->second] = true;
+            from = comma + 1;
+        }
     }
     std::vector<std::size_t> out;
     for (std::size_t i = 0; i < project.steps.size(); ++i)

@@ -76,15 +76,17 @@ struct StepResult {
 using StepObserver = std::function<void(const StepResult& result, const Ejecucion* run)>;
 
 struct BatchOptions {
-    std::vector<std::string> steps;  // names; empty: every step
+    /// Each a step's whole name, or else names separated by commas; empty: every step.
+    std::vector<std::string> steps;
     std::optional<BatchShard> shard;
     unsigned threads = 0;           // 0: std::thread::hardware_concurrency()
     BatchTiming* timing = nullptr;  // filled when given
     StepObserver observer;
 };
 
-/// The positions of the steps the options choose, in project order. Throws BatchSelectionError
-/// for a name the project does not have.
+/// The positions of the steps the options choose, in project order; a text of `steps` that is
+/// not a step's name is split at its commas. Throws BatchSelectionError for a name the project
+/// does not have.
 std::vector<std::size_t> selectSteps(const Project& project, const BatchOptions& options);
 
 /// One result per chosen step, in project order whatever the threads. Never throws for what a

@@ -1,17 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "project/Project.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <toml++/toml.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <span>
 #include <sstream>
 #include <system_error>
 #include <tuple>
 
+#include "job/FileKind.h"
+#include "job/LineSource.h"
 #include "kinetics/Ejecucion.h"
 #include "kinetics/OptionVocabulary.h"
 #include "text/TemperatureList.h"
@@ -105,8 +111,13 @@ public:
     Checker(std::string file, fs::path folder)
         : file_(std::move(file)), folder_(std::move(folder)) {}
 
+    // Past kMaxProjectProblems a mistake is only counted: a large file of mistakes would
+    // otherwise hold a message for each.
     void problem(const toml::source_region& where, std::string message) {
-        problems_.push_back({where.begin.line, where.begin.column, std::move(message)});
+        if (problems_.size() < kMaxProjectProblems)
+            problems_.push_back({where.begin.line, where.begin.column, std::move(message)});
+        else
+            ++unlisted_;
     }
     bool failed() const { return !problems_.empty(); }
     std::vector<std::string> messages();
@@ -114,6 +125,7 @@ public:
     void checkKeys(const toml::table& table, std::span<const std::string_view> allowed,
                    std::span<const std::string_view> more, std::string_view where);
     std::optional<std::string> string(const toml::table& table, std::string_view key);
+    std::optional<double> number(const toml::node& node, std::string_view key);
     std::optional<double> positive(const toml::node& node, std::string_view key,
                                    bool zeroAllowed = false);
     std::optional<double> positive(const toml::table& table, std::string_view key,
@@ -129,6 +141,7 @@ private:
     std::string file_;
     fs::path folder_;
     std::vector<Problem> problems_;
+    std::size_t unlisted_ = 0;
 };
 
 std::vector<std::string> Checker::messages() {
@@ -139,6 +152,9 @@ std::vector<std::string> Checker::messages() {
     for (const auto& p : problems_)
         out.push_back(file_ + ":" + std::to_string(p.line) + ":" + std::to_string(p.column) + ": " +
                       p.message);
+    if (unlisted_ > 0)
+        out.push_back(file_ + ": " + std::to_string(unlisted_) +
+                      " more mistakes, not listed; mend those above and read the file again");
     return out;
 }
 
@@ -162,14 +178,29 @@ std::optional<std::string> Checker::string(const toml::table& table, std::string
     return std::nullopt;
 }
 
-std::optional<double> Checker::positive(const toml::node& node, std::string_view key,
-                                        bool zeroAllowed) {
-    if (!node.is_number()) {
-        problem(node.source(),
-                inQuotes(key) + " must be a number, not " + std::string(typeName(node.type())));
+// A float as written; an integer exactly, or refused past 2^53, where doubles skip integers.
+std::optional<double> Checker::number(const toml::node& node, std::string_view key) {
+    if (const auto* real = node.as_floating_point()) return real->get();
+    if (const auto* integer = node.as_integer()) {
+        const std::int64_t value = integer->get();
+        if (value <= kMaxExactInteger && value >= -kMaxExactInteger)
+            return static_cast<double>(value);
+        problem(node.source(), inQuotes(key) + " is the integer " + std::to_string(value) +
+                                   ", past 2^53 = " + std::to_string(kMaxExactInteger) +
+                                   ", beyond which a number is not held exactly; write a "
+                                   "smaller one, or a floating-point number (with '.' or 'e')");
         return std::nullopt;
     }
-    const double value = *node.value<double>();
+    problem(node.source(),
+            inQuotes(key) + " must be a number, not " + std::string(typeName(node.type())));
+    return std::nullopt;
+}
+
+std::optional<double> Checker::positive(const toml::node& node, std::string_view key,
+                                        bool zeroAllowed) {
+    const auto read = number(node, key);
+    if (!read) return std::nullopt;
+    const double value = *read;
     // Written so that NaN fails both ways.
     if (!(std::isfinite(value) && (value > 0.0 || (zeroAllowed && value == 0.0)))) {
         problem(node.source(), inQuotes(key) + " must be " +
@@ -199,6 +230,12 @@ std::optional<std::size_t> Checker::count(const toml::table& table, std::string_
         problem(node->source(), inQuotes(key) +
                                     " must be 0 or more (jobs are counted from 0), not " +
                                     std::to_string(integer->get()));
+        return std::nullopt;
+    }
+    if (integer->get() >= static_cast<std::int64_t>(kMaxJobs)) {
+        problem(node->source(), inQuotes(key) + " is " + std::to_string(integer->get()) +
+                                    ", past the last job a file may hold (jobs are counted "
+                                    "from 0, at most 100,000 in a file)");
         return std::nullopt;
     }
     return static_cast<std::size_t>(integer->get());
@@ -240,10 +277,18 @@ std::optional<fs::path> Checker::existingFile(const toml::table& table, std::str
         problem(where, inQuotes(key) + " is empty; give the path of an output file");
         return std::nullopt;
     }
+    // A NUL would cut the path short; the walk over every string has said so.
+    if (written->find('\0') != std::string::npos) return std::nullopt;
     const fs::path path = resolvedPath(folder_, *written);
     std::error_code error;
     const auto status = fs::status(path, error);
-    if (!fs::exists(status))
+    if (error == std::errc::too_many_symbolic_link_levels)
+        problem(where, inQuotes(*written) + " is a loop of symbolic links (" + path.string() +
+                           "); point the link at an output file");
+    else if (error && error != std::errc::no_such_file_or_directory)
+        problem(where, "cannot look at " + inQuotes(*written) + " (" + path.string() +
+                           "): " + error.message());
+    else if (!fs::exists(status))
         problem(where, "no file " + inQuotes(*written) + " (looked for " + path.string() + ")");
     else if (!fs::is_regular_file(status))
         problem(where, inQuotes(*written) + " is not a regular file (" + path.string() + ")");
@@ -258,6 +303,12 @@ bool writtenAbsolute(const toml::table& table, std::string_view key) {
 std::optional<std::vector<double>> temperatureList(Checker& check, const toml::array& list) {
     if (list.empty()) {
         check.problem(list.source(), "'temperatures' is empty; give at least one or leave it out");
+        return std::nullopt;
+    }
+    // The command line's cap and words, checked before any value is.
+    if (list.size() > kMaxTemperatures) {
+        check.problem(list.source(), "'temperatures': more than " +
+                                         std::to_string(kMaxTemperatures) + " temperatures");
         return std::nullopt;
     }
     std::vector<double> out;
@@ -383,6 +434,11 @@ std::vector<ProjectSpecies> readAllSpecies(Checker& check, const toml::node* nod
                                           std::string(typeName(node->type())));
         return out;
     }
+    if (table->size() > kMaxProjectSpecies) {
+        check.problem(node->source(), "more than " + std::to_string(kMaxProjectSpecies) +
+                                          " species; split the project");
+        return out;
+    }
     std::vector<std::pair<const toml::key*, const toml::node*>> entries;
     for (const auto& [key, value] : *table) entries.emplace_back(&key, &value);
     std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
@@ -422,9 +478,11 @@ std::vector<std::string> speciesList(Checker& check, const toml::table& table, s
                                           std::string(typeName(node->type())));
         return out;
     }
-    if (list->size() > 2)
+    if (list->size() > 2) {
         check.problem(node->source(), inQuotes(key) + " names " + std::to_string(list->size()) +
                                           " species; a step takes at most 2");
+        return out;
+    }
     for (const toml::node& item : *list)
         if (auto name = speciesName(check, item, key, project)) out.push_back(*name);
     return out;
@@ -449,7 +507,7 @@ ProjectStep readStep(Checker& check, const toml::table& table, const Project& pr
         if (name->empty()) check.problem(table.get("name")->source(), "the step's 'name' is empty");
     }
     step.reactants = speciesList(check, table, "reactants", project);
-    if (table.contains("reactants") && table.get("reactants")->is_array() && step.reactants.empty())
+    if (const auto* list = table.get_as<toml::array>("reactants"); list && list->empty())
         check.problem(table.get("reactants")->source(), "'reactants' is empty; name 1 or 2");
     if (const toml::node* ts = table.get("ts"))
         if (auto name = speciesName(check, *ts, "ts", project)) step.ts = *name;
@@ -468,6 +526,11 @@ void readSteps(Checker& check, const toml::node* node, Project& project) {
                           std::string(typeName(node->type())));
         return;
     }
+    if (list->size() > kMaxProjectSteps) {
+        check.problem(node->source(), "more than " + std::to_string(kMaxProjectSteps) +
+                                          " steps; split the project");
+        return;
+    }
     std::map<std::string, std::uint32_t, std::less<>> lines;
     for (const toml::node& item : *list) {
         const toml::table& table = *item.as_table();
@@ -483,7 +546,28 @@ void readSteps(Checker& check, const toml::node* node, Project& project) {
     }
 }
 
+// A NUL in a key or a string, which would cut a path or a name short wherever it is passed on.
+// Nesting is bounded by the parser (256 values deep), so the walk's recursion is too.
+void checkNul(Checker& check, const toml::node& node, std::string_view key) {
+    constexpr std::string_view kNul("\0", 1);
+    if (const auto* text = node.as_string()) {
+        if (text->get().find(kNul) != std::string::npos)
+            check.problem(node.source(), inQuotes(key) +
+                                             " holds a NUL character (\\u0000), which would cut "
+                                             "it short; remove it");
+    } else if (const auto* table = node.as_table()) {
+        for (const auto& [name, value] : *table) {
+            if (name.str().find(kNul) != std::string_view::npos)
+                check.problem(name.source(), "a key holds a NUL character (\\u0000); remove it");
+            checkNul(check, value, name.str());
+        }
+    } else if (const auto* list = node.as_array()) {
+        for (const toml::node& item : *list) checkNul(check, item, key);
+    }
+}
+
 Project readDocument(Checker& check, const toml::table& document) {
+    checkNul(check, document, "");
     check.checkKeys(document, kTopKeys, {}, "the project");
     Project project;
     if (const toml::node* defaults = document.get("defaults")) {
@@ -503,6 +587,98 @@ Project readDocument(Checker& check, const toml::table& document) {
     project.indexNames();
     return project;
 }
+
+// ---- dotted keys -------------------------------------------------------------------------
+
+// The TOML reader nests a table per part of a dotted key and frees them recursively: a key of
+// some 50,000 parts (100 kB of "a.a.a...") overflows the stack. No project key has more than 3
+// parts, so a chain of more than kMaxKeyParts parts (bare words or quoted strings joined by
+// dots) is refused before the reader sees it. Outside keys, only a float or a time joins two.
+constexpr std::size_t kMaxKeyParts = 8;
+
+// Scans the text outside comments and strings; skips a string from its opening quote.
+class KeyChainScanner {
+public:
+    explicit KeyChainScanner(std::string_view text) : text_(text) {}
+
+    // Where the first chain of too many parts begins, if one does.
+    std::optional<toml::source_position> tooLong() {
+        while (at_ < text_.size()) {
+            const char c = text_[at_];
+            if (c == '#') {
+                while (at_ < text_.size() && text_[at_] != '\n') advance();
+            } else if (c == '"' || c == '\'') {
+                if (part()) return start_;
+                skipString(c);
+            } else if (std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '-') {
+                if (!inBare_ && part()) return start_;
+                inBare_ = true;
+                advance();
+            } else {
+                inBare_ = false;
+                if (c == '.' && joinable_) {
+                    afterDot_ = true;
+                    joinable_ = false;
+                } else if (c != ' ' && c != '\t') {
+                    parts_ = 0;
+                    afterDot_ = joinable_ = false;
+                }
+                advance();
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    // A part begins here: it continues the chain after a dot, or begins one. True past the cap.
+    bool part() {
+        if (afterDot_) {
+            ++parts_;
+        } else {
+            parts_ = 1;
+            start_ = {line_, column_};
+        }
+        afterDot_ = false;
+        joinable_ = true;
+        return parts_ > kMaxKeyParts;
+    }
+
+    void skipString(char quote) {
+        const bool multiLine = text_.substr(at_, 3) == std::string(3, quote);
+        for (int i = 0; i < (multiLine ? 3 : 1); ++i) advance();
+        while (at_ < text_.size()) {
+            if (!multiLine && text_[at_] == '\n') return;
+            if (quote == '"' && text_[at_] == '\\') {
+                advance();
+            } else if (text_[at_] == quote &&
+                       (!multiLine || text_.substr(at_, 3) == std::string(3, quote))) {
+                for (int i = 0; i < (multiLine ? 3 : 1); ++i) advance();
+                return;
+            }
+            if (at_ < text_.size()) advance();
+        }
+    }
+
+    void advance() {
+        const auto byte = static_cast<unsigned char>(text_[at_++]);
+        if (byte == '\n') {
+            ++line_;
+            column_ = 1;
+        } else if ((byte & 0xC0) != 0x80) {
+            ++column_;  // columns count characters, as the reader's do
+        }
+    }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+    std::uint32_t line_ = 1;
+    std::uint32_t column_ = 1;
+    toml::source_position start_{};
+    std::size_t parts_ = 0;
+    bool inBare_ = false;
+    bool afterDot_ = false;
+    bool joinable_ = false;  // a part just ended: a dot may join the next
+};
 
 // ---- writing -------------------------------------------------------------------------------
 
@@ -558,8 +734,85 @@ void writeOptions(std::ostringstream& out, const ProjectOptions& o) {
     number("viscosity", o.viscosityPaS);
 }
 
+// The file a chain of symbolic links ends at, dangling or not: the file a read reads and a
+// save writes (io/AtomicFile follows the links the same way). A loop is left as it stands.
+fs::path linkTarget(fs::path path) {
+    constexpr int kMaxLinks = 40;  // the kernel's own limit
+    for (int i = 0; i < kMaxLinks; ++i) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
+        const fs::path next = fs::read_symlink(path, error);
+        if (error) return path;
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return path;
+}
+
 fs::path folderOf(const std::string& projectPath) {
-    return fs::absolute(fs::path(projectPath)).lexically_normal().parent_path();
+    return linkTarget(fs::absolute(fs::path(projectPath))).lexically_normal().parent_path();
+}
+
+[[noreturn]] void refuse(const std::string& path, const std::string& reason) {
+    throw ProjectError({path + ": cannot read the project file: " + reason});
+}
+
+// Refused before a byte is read: what is not a regular file (a FIFO would block the open, a
+// device may never end) and a file past kMaxProjectBytes.
+void checkKind(const std::string& path) {
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (error == std::errc::too_many_symbolic_link_levels)
+        refuse(path, "it is a loop of symbolic links");
+    if (error == std::errc::no_such_file_or_directory || status.type() == fs::file_type::not_found)
+        refuse(path, "there is no such file");
+    if (error) refuse(path, error.message());
+    if (!fs::is_regular_file(status))
+        throw ProjectError({notRegularFile(path, "a project (TOML)")});
+}
+
+std::string tooLarge(std::uintmax_t bytes) {
+    return "it holds " + std::to_string(bytes) + " bytes, more than the " +
+           std::to_string(kMaxProjectBytes >> 20) +
+           " MiB a project file may hold; is it a project file?";
+}
+
+// Closed with the scope.
+struct Descriptor {
+    explicit Descriptor(int opened) : fd(opened) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+    int fd;
+};
+
+// The whole file, once its kind and size pass; the open neither blocks nor follows a FIFO put
+// in the file's place after the check.
+std::string projectText(const std::string& path) {
+    checkKind(path);
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    const int fd = file.fd;
+    if (fd < 0) refuse(path, std::generic_category().message(errno));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) refuse(path, std::generic_category().message(errno));
+    if (!S_ISREG(info.st_mode)) refuse(path, "it is no longer a regular file");
+    if (static_cast<std::uintmax_t>(info.st_size) > kMaxProjectBytes)
+        refuse(path, tooLarge(static_cast<std::uintmax_t>(info.st_size)));
+    // Read to the end, one byte past the cap at most, in case the file grew since.
+    std::string text(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    std::size_t got = 0;
+    while (true) {
+        if (got == text.size()) text.resize(std::min(text.size() * 2, kMaxProjectBytes + 1));
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) refuse(path, std::generic_category().message(errno));
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+        if (got > kMaxProjectBytes) refuse(path, tooLarge(got));
+    }
+    text.resize(got);
+    return text;
 }
 
 }  // namespace
@@ -617,6 +870,12 @@ StepSettings stepSettings(const Project& project, const ProjectStep& step) {
 
 Project parseProject(std::string_view text, const std::string& path) {
     Checker check(path, folderOf(path));
+    if (const auto where = KeyChainScanner(text).tooLong()) {
+        check.problem({*where, *where, nullptr}, "a dotted key of more than " +
+                                                     std::to_string(kMaxKeyParts) +
+                                                     " parts; no key of a project has more than 3");
+        throw ProjectError(check.messages());
+    }
     toml::table document;
     try {
         document = toml::parse(text, path);
@@ -629,15 +888,7 @@ Project parseProject(std::string_view text, const std::string& path) {
     return project;
 }
 
-Project readProject(const std::string& path) {
-    std::error_code error;
-    std::ifstream in(path, std::ios::binary);
-    if (!in || !fs::is_regular_file(path, error))
-        throw ProjectError({path + ": cannot read the project file"});
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseProject(text.str(), path);
-}
+Project readProject(const std::string& path) { return parseProject(projectText(path), path); }
 
 std::string writeProject(const Project& project, const std::string& projectPath) {
     const fs::path folder = folderOf(projectPath);

@@ -5,6 +5,7 @@
 // every key. Reading checks the file and that each named output exists, and reads no output.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -19,6 +20,16 @@
 #include "thermo/Thermochemistry.h"
 
 namespace kinetra {
+
+/// What a project file may hold; past these it is refused. Temperatures are capped by
+/// kMaxTemperatures (text/TemperatureList.h), jobs by kMaxJobs (job/LineSource.h).
+inline constexpr std::size_t kMaxProjectBytes = std::size_t{64} << 20;
+inline constexpr std::size_t kMaxProjectSpecies = 100000;
+inline constexpr std::size_t kMaxProjectSteps = 100000;
+/// An integer written where a number is wanted is read exactly up to 2^53, and refused past it.
+inline constexpr std::int64_t kMaxExactInteger = std::int64_t{1} << 53;
+/// The mistakes listed at most; one more line counts the others.
+inline constexpr std::size_t kMaxProjectProblems = 100;
 
 /// Every mistake of a project file, one "FILE:LINE:COLUMN: message" per line of what().
 class ProjectError : public KinetraError {
@@ -106,14 +117,17 @@ struct StepSettings {
 StepSettings stepSettings(const Project& project, const ProjectStep& step);
 
 /// Reads and checks a project file; throws ProjectError listing every mistake, naming the file
-/// as `path` gives it. Paths in the file are relative to its folder.
+/// as `path` gives it. Paths in the file are relative to its folder, that of the file a symbolic
+/// link points to when `path` is one. A path that is not a regular file (a FIFO, a folder, a
+/// device, a loop of links) or holds more than kMaxProjectBytes is refused before it is read.
 Project readProject(const std::string& path);
 /// The same for text already read; `path` names the file and locates relative paths.
 Project parseProject(std::string_view text, const std::string& path);
 
 /// The project as TOML text for a file at `projectPath`, paths relative to its folder where
-/// they can be (those a species marks absolute as they are); parseProject of the text at that
-/// path gives the project back.
+/// they can be (those a species marks absolute as they are), that of the file a symbolic link
+/// points to when `projectPath` is one; parseProject of the text at that path gives the project
+/// back.
 std::string writeProject(const Project& project, const std::string& projectPath);
 
 }  // namespace kinetra

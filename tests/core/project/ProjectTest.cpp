@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "../read_log_gaussian/ReaderTestSupport.h"
 #include "project/Project.h"
@@ -16,6 +20,33 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::dataPath;
+
+// A folder of this test, removed with the object.
+class TempFolder {
+public:
+    TempFolder() {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        path_ = fs::temp_directory_path() /
+                ("kinetra-project-" + std::to_string(::getpid()) + "-" + test->name());
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    ~TempFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+    std::string write(const std::string& name, const std::string& text) const {
+        fs::create_directories((path_ / name).parent_path());
+        std::ofstream(path_ / name, std::ios::binary) << text;
+        return (path_ / name).string();
+    }
+
+private:
+    fs::path path_;
+};
 
 // A project file that is never written: its folder locates "../s1_ch4_freq.out".
 const std::string kInlinePath = dataPath("projects/inline.toml");
@@ -103,6 +134,24 @@ TEST(Project, reportsEachMistakeAtItsLineAndColumn) {
         {"[defaults]\nviscosity = 0.0", "2:13", "'viscosity' must be a positive number"},
         {"[defaults]\nradius1 = -1", "2:11", "'radius1' must be zero or a positive number, not -1"},
         {"[species.x]\nfile = \"../s1_ch4_freq.out\"\njob = -1", "3:7", "'job' must be 0 or more"},
+        {"[species.x]\nfile = \"../s1_ch4_freq.out\"\njob = 100000", "3:7",
+         "'job' is 100000, past the last job a file may hold"},
+        // an integer where a double is wanted: exact up to 2^53, refused past it
+        {"[defaults]\ndegeneracy = 9007199254740993", "2:14",
+         "'degeneracy' is the integer 9007199254740993, past 2^53 = 9007199254740992"},
+        {"[defaults]\ntemperatures = [300, 9223372036854775807]", "2:22",
+         "'temperatures' is the integer 9223372036854775807"},
+        {"[defaults]\ntemperatures = { from = 300, to = 9007199254740993, step = 1 }", "2:35",
+         "'to' is the integer 9007199254740993"},
+        {"[defaults]\nradius1 = -9007199254740993", "2:11", "'radius1' is the integer"},
+        // a NUL would cut a path or a name short
+        {"[species.x]\nfile = \"../s1_ch4_freq.out\\u0000.txt\"", "2:8",
+         "'file' holds a NUL character (\\u0000), which would cut it short"},
+        {"[[step]]\nname = \"a\\u0000b\"\nreactants = [\"r\"]\nts = \"ts\"", "2:8",
+         "'name' holds a NUL character"},
+        {"[species.\"x\\u0000y\"]\nfile = \"../s1_ch4_freq.out\"", "1:10",
+         "a key holds a NUL character"},
+        {"[defaults]\nsolvent = \"Water\\u0000\"", "2:11", "'solvent' holds a NUL character"},
         // names outside their lists, which the message gives
         {"[defaults]\ntunnelling = \"bell\"", "2:14",
          "unknown tunnelling 'bell'; give 'eckart', 'eckart40', 'wigner' or 'none'"},
@@ -316,14 +365,189 @@ TEST(Project, relativePathsFollowTheProjectFileNotTheWorkingFolder) {
     EXPECT_EQ(p.species[0].file, ch4);
 }
 
-TEST(Project, readingAFileThatCannotBeReadSaysSo) {
-    for (const std::string& path : {dataPath("projects/none.toml"), dataPath("projects")}) {
-        try {
-            readProject(path);
-            FAIL() << "no ProjectError for " << path;
-        } catch (const ProjectError& e) {
-            EXPECT_EQ(std::string(e.what()), path + ": cannot read the project file");
+std::string readError(const std::string& path) {
+    try {
+        readProject(path);
+    } catch (const ProjectError& e) {
+        return e.what();
+    }
+    ADD_FAILURE() << "no ProjectError for " << path;
+    return {};
+}
+
+// A FIFO given as the project (or reached through a link) blocked the read for good, and a
+// file of any size was read whole before its first mistake was found.
+TEST(Project, onlyARegularFileOfAtMost64MiBIsRead) {
+    const TempFolder folder;
+    const std::string fifo = (folder / "pipe.toml").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(fifo, folder / "to_pipe.toml");
+    fs::create_symlink(folder / "loop_b.toml", folder / "loop_a.toml");
+    fs::create_symlink(folder / "loop_a.toml", folder / "loop_b.toml");
+    const auto sized = [&](const std::string& name, std::uintmax_t bytes) {
+        const std::string path = folder.write(name, "");
+        fs::resize_file(path, bytes);  // sparse: nothing is written
+        return path;
+    };
+    const std::string huge = sized("huge.toml", std::uintmax_t{1} << 30);
+    const std::string justOver = sized("over.toml", kMaxProjectBytes + 1);
+    const std::string none = dataPath("projects/none.toml");
+    const std::string projects = dataPath("projects");
+    const struct {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {none, none + ": cannot read the project file: there is no such file"},
+        {projects,
+         projects + " is not a regular file (it is a folder): choose a project (TOML) file"},
+        {fifo, fifo + " is not a regular file (it is a FIFO): choose a project (TOML) file"},
+        {(folder / "to_pipe.toml").string(),
+         (folder / "to_pipe.toml").string() +
+             " is not a regular file (it is a FIFO): choose a project (TOML) file"},
+        {"/dev/zero",
+         "/dev/zero is not a regular file (it is a device): choose a project (TOML) file"},
+        {(folder / "loop_a.toml").string(),
+         (folder / "loop_a.toml").string() +
+             ": cannot read the project file: it is a loop of symbolic links"},
+        {huge, huge + ": cannot read the project file: it holds 1073741824 bytes, more than the 64 "
+                      "MiB a project file may hold; is it a project file?"},
+        {justOver, justOver + ": cannot read the project file: it holds 67108865 bytes, more than "
+                              "the 64 MiB a project file may hold; is it a project file?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(readError(c.path), c.message);
+    }
+    // At the cap the file is read: its NUL bytes are then a mistake at their place.
+    const std::string atCap = sized("at_cap.toml", kMaxProjectBytes);
+    EXPECT_TRUE(readError(atCap).starts_with(atCap + ":1:1: ")) << readError(atCap);
+}
+
+TEST(Project, everyListIsCappedBeforeItsItemsAreRead) {
+    const auto repeated = [](const std::string& item, std::size_t count,
+                             const std::string& between = ", ") {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i) text += (i ? between : "") + item;
+        return text;
+    };
+    // 100,000 temperatures are taken, as on the command line; one more is not.
+    const Project p = parseProject(
+        "[defaults]\ntemperatures = [" + repeated("300", kMaxTemperatures) + "]\n" + kValidTail,
+        kInlinePath);
+    EXPECT_EQ(p.defaults.temperaturesK->size(), 100000u);
+    // Dots in strings, comments and numbers are no key's.
+    const Project dotted = parseProject(
+        "# a.b.c.d.e.f.g.h.i.j\n[defaults]\ntemperatures = [1.5, 2.5,3.5, 4.5]\n"
+        "[[step]]\nname = \"a.b.c.d.e.f.g.h.i.j\"\nreactants = ['r.r.r.r.r.r.r.r.r.r']\nts = "
+        "\"ts\"\n"
+        "[species.ts]\nfile = \"../s1_ts1_freq.out\"\n[species.'r.r.r.r.r.r.r.r.r.r']\n"
+        "file = \"../s1_ch4_freq.out\"\n",
+        kInlinePath);
+    EXPECT_EQ(dotted.steps[0].name, "a.b.c.d.e.f.g.h.i.j");
+    std::string species = "[species]\n";
+    for (std::size_t i = 0; i <= kMaxProjectSpecies; ++i)
+        species += "s" + std::to_string(i) + " = 1\n";
+    std::string steps;
+    for (std::size_t i = 0; i <= kMaxProjectSteps; ++i) steps += "[[step]]\n";
+    const struct {
+        std::string text;
+        const char* where;
+        const char* problem;
+        bool alone = true;  // each item would add its own mistake
+    } cases[] = {
+        {"[defaults]\ntemperatures = [" + repeated("300", kMaxTemperatures + 1) + "]\n" +
+             kValidTail,
+         "2:16", "'temperatures': more than 100000 temperatures"},
+        {"[defaults]\ntemperatures = [" + repeated("\"hot\"", kMaxTemperatures + 1) + "]\n" +
+             kValidTail,
+         "2:16", "'temperatures': more than 100000 temperatures"},
+        // The step's own mistakes follow: it names no species.
+        {species + "[[step]]\nname = \"s\"\n", "1:1", "more than 100000 species; split the project",
+         false},
+        {steps, "1:1", "more than 100000 steps; split the project"},
+        // A key of 50,000 parts overflowed the TOML reader's stack.
+        {"[defaults]\ncage = true\n  " + repeated("a", 50000, ".") + " = 1\n", "3:3",
+         "a dotted key of more than 8 parts; no key of a project has more than 3"},
+        {"[species . 'x' . \"y\".a.b.c.d.e.f]", "1:2",
+         "a dotted key of more than 8 parts; no key of a project has more than 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.problem);
+        const auto problems = problemsOf(c.text);
+        ASSERT_FALSE(problems.empty());
+        if (c.alone) {
+            EXPECT_EQ(problems.size(), 1u) << problems.back();
         }
+        EXPECT_EQ(problems.front(), kInlinePath + ":" + c.where + ": " + c.problem);
+    }
+}
+
+TEST(Project, pastAHundredMistakesTheRestAreCounted) {
+    std::string text = "[defaults]\n";
+    for (int i = 0; i < 250; ++i) text += "key" + std::to_string(i) + " = 1\n";
+    const auto problems = problemsOf(text + kValidTail);
+    ASSERT_EQ(problems.size(), kMaxProjectProblems + 1);
+    EXPECT_TRUE(problems.front().starts_with(kInlinePath + ":2:1: unknown key 'key0'"));
+    EXPECT_EQ(problems.back(), kInlinePath +
+                                   ": 150 more mistakes, not listed; mend those above and read "
+                                   "the file again");
+}
+
+TEST(Project, anIntegerWhereANumberIsWantedIsReadExactlyUpTo2To53) {
+    const Project p = parseProject(
+        "[defaults]\ndegeneracy = 9007199254740992\nradius1 = 0\ntemperatures = [300, 1e3]\n" +
+            kValidTail,
+        kInlinePath);
+    EXPECT_EQ(p.defaults.degeneracy, 9007199254740992.0);
+    EXPECT_EQ(p.defaults.radius1Angstrom, 0.0);
+    EXPECT_EQ(p.defaults.temperaturesK, (std::vector<double>{300.0, 1000.0}));
+}
+
+// A species file behind a loop of links was reported as missing.
+TEST(Project, aSpeciesFileThatIsALoopOfLinksIsCalledSo) {
+    const TempFolder folder;
+    fs::create_symlink("b.out", folder / "a.out");
+    fs::create_symlink("a.out", folder / "b.out");
+    const std::string text =
+        "[species.x]\nfile = \"a.out\"\n[[step]]\nname = \"s\"\n"
+        "reactants = [\"x\"]\nts = \"x\"\n";
+    const std::string path = (folder / "p.toml").string();
+    try {
+        parseProject(text, path);
+        FAIL() << "no ProjectError";
+    } catch (const ProjectError& e) {
+        ASSERT_EQ(e.problems().size(), 1u) << e.what();
+        EXPECT_EQ(e.problems()[0], path + ":2:8: 'a.out' is a loop of symbolic links (" +
+                                       (folder / "a.out").string() +
+                                       "); point the link at an output file");
+    }
+}
+
+// Saved through a link to a file in another folder, paths were written relative to the link's
+// folder and so did not lead from the file written to the outputs.
+TEST(Project, savedThroughALinkPathsFollowTheFileWritten) {
+    const TempFolder folder;
+    const std::string output = folder.write("real/outputs/ch4.out", "");
+    const std::string target = folder.write("real/p.toml", "");
+    fs::create_directories(folder / "elsewhere/deeper");
+    const fs::path link = folder / "elsewhere/deeper/p.toml";
+    fs::create_symlink("../../real/p.toml", link);
+    const fs::path dangling = folder / "elsewhere/new.toml";
+    fs::create_symlink(folder / "real/new.toml", dangling);  // the save creates the file
+
+    Project p;
+    p.species = {{"ch4", output, std::nullopt, std::nullopt, std::nullopt}};
+    p.steps = {ProjectStep{"s", {"ch4"}, "ch4", {}, {}}};
+    p.indexNames();
+    for (const fs::path& at : {link, dangling}) {
+        SCOPED_TRACE(at.string());
+        const std::string text = writeProject(p, at.string());
+        EXPECT_NE(text.find("file = \"outputs/ch4.out\"\n"), std::string::npos) << text;
+        std::ofstream(fs::canonical(at.parent_path()) / fs::read_symlink(at), std::ios::binary)
+            << text;
+        // Read through the link or at the file itself, the species is the same output.
+        EXPECT_EQ(readProject(at.string()).species[0].file, fs::path(output));
+        EXPECT_EQ(readProject(fs::canonical(at).string()).species[0].file, fs::path(output));
     }
 }
 
