@@ -897,6 +897,8 @@ void TestKineticsWindow::aFailedRecomputeLeavesNothingToExport() {
     QVERIFY(kinetics->stale());
     QVERIFY(kinetics->stateNote->isVisible());
     QVERIFY(kinetics->stateNote->text().startsWith(QLatin1String("Stale")));
+    if (failure == MinimumAsTs)  // for a look
+        QVERIFY(kinetics->grab().save(QDir::temp().filePath("kinetra-kinetics-stale.png")));
     for (const QPushButton* button :
          {kinetics->copyButton, kinetics->exportTableButton, kinetics->exportPictureButton}) {
         QVERIFY2(!button->isEnabled(), qPrintable(button->text()));
@@ -938,6 +940,7 @@ void TestKineticsWindow::aNewerEditSupersedesARunningScan() {
     QTRY_VERIFY(kinetics->stateNote->isVisible());
     QVERIFY(kinetics->stateNote->text().startsWith(QLatin1String("Computing")));
     QCOMPARE(kinetics->table->rowCount(), 19);
+    QVERIFY(kinetics->grab().save(QDir::temp().filePath("kinetra-kinetics-computing.png")));
 
     kinetics->temperatures->setText(QStringLiteral("400,450"));
     QVERIFY(settled(kinetics));

@@ -611,6 +611,9 @@ void TestThermochemistryWindow::computesOffTheWindowTheLatestEditWinning() {
     QVERIFY(thermo->computing());  // its result comes through the event loop, not run yet
     QVERIFY(!thermo->exportButton->isEnabled() && !thermo->copyButton->isEnabled());
     QVERIFY(thermo->exportButton->toolTip().contains("Computing"));
+    // For a look at the computing note, where the range lasts long enough to show it.
+    if (QTest::qWaitFor([thermo] { return thermo->stateNote->isVisible(); }, 1000))
+        QVERIFY(thermo->grab().save(QDir::tempPath() + "/kinetra-species-thermo-computing.png"));
 
     type(thermo->temperaturesEdit, QStringLiteral("298.15"));
     QCOMPARE(thermo->results().size(), std::size_t{1});

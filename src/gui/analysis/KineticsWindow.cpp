@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -32,6 +31,7 @@
 #include "text/BoxNumber.h"
 #include "text/NumberText.h"
 #include "text/TemperatureList.h"
+#include "widgets/Greyed.h"
 #include "widgets/Guarded.h"
 #include "widgets/MessageLine.h"
 #include "widgets/ScreenFit.h"
@@ -49,7 +49,6 @@ const char* const kSvgFilter = "SVG image (*.svg)";
 const char* const kPdfFilter = "PDF document, vector (*.pdf)";
 const QString kNone = QStringLiteral("—");
 constexpr int kComputingNoteDelayMs = 250;  // a quicker scan shows no computing note
-constexpr double kStaleOpacity = 0.35;
 // Each export button's tooltip while it can export; it says why not while it cannot.
 const char* const kReadyTip = "kinetraReadyTip";
 
@@ -357,12 +356,6 @@ void KineticsWindow::makeLayout() {
     splitter->addWidget(results);
     splitter->setStretchFactor(0, 2);
     splitter->setStretchFactor(1, 3);
-    for (QWidget* greyed : {static_cast<QWidget*>(table), static_cast<QWidget*>(fits)}) {
-        auto* effect = new QGraphicsOpacityEffect(greyed);
-        effect->setOpacity(kStaleOpacity);
-        effect->setEnabled(false);
-        greyed->setGraphicsEffect(effect);
-    }
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(controls);
     layout->addLayout(second);
@@ -652,7 +645,7 @@ void KineticsWindow::showState() {
     stateNote->setVisible(noteBusy || (stale_ && any));
     const bool grey = any && (stale_ || noteBusy);
     for (QWidget* greyed : {static_cast<QWidget*>(table), static_cast<QWidget*>(fits)})
-        greyed->graphicsEffect()->setEnabled(grey);
+        showGreyed(greyed, grey);
     plotView->setStale(grey);
 }
 

@@ -9,7 +9,6 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -33,6 +32,7 @@
 #include "kinetics/ScanInputs.h"
 #include "kinetics/StepChecks.h"
 #include "text/BoxNumber.h"
+#include "widgets/Greyed.h"
 #include "widgets/Guarded.h"
 #include "widgets/ScreenFit.h"
 #include "widgets/TableText.h"
@@ -43,7 +43,6 @@ namespace {
 
 constexpr int kTypingPauseMs = 300;         // a box's text is taken once typing pauses, or on Enter
 constexpr int kComputingNoteDelayMs = 250;  // a quicker computation shows no computing note
-constexpr double kStaleOpacity = 0.35;
 const char* const kReadyTip = "kinetraReadyTip";  // a button's tooltip while it can act
 
 // Every temperature's thermochemistry; run on a worker thread, so it takes copies only.
@@ -418,10 +417,6 @@ QWidget* ThermochemistryWindow::buildTables() {
     }
     table->horizontalHeader()->setStretchLastSection(true);
     tabs->addTab(table, QStringLiteral("Thermochemistry"));
-    auto* grey = new QGraphicsOpacityEffect(table);
-    grey->setOpacity(kStaleOpacity);
-    grey->setEnabled(false);
-    table->setGraphicsEffect(grey);
 
     auto* page = new QWidget(tabs);
     contributionsHeading = new QLabel(page);
@@ -763,7 +758,7 @@ void ThermochemistryWindow::showState() {
         button->setToolTip(ready ? button->property(kReadyTip).toString() : why);
     }
     stateNote->setVisible(noteBusy);
-    table->graphicsEffect()->setEnabled(any && noteBusy);
+    showGreyed(table, any && noteBusy);
 }
 
 ThermoConditions ThermochemistryWindow::readConditions(std::vector<Notice>& notices) const {
