@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -141,6 +142,21 @@ bool optimisesAndFrequencies(const std::vector<std::string>& keywordLines) {
     return opt && freq;
 }
 
+// A sum of printed numbers, written with their decimals: -1493.89405873 + 0.47800709 is
+// -1493.41605164, not the binary sum's -1493.4160516400002. Unchanged when an operand's line
+// never came (-1).
+double printedSum(double sum, int decimalsA, int decimalsB) {
+    const int decimals = std::max(decimalsA, decimalsB);
+    if (decimalsA < 0 || decimalsB < 0 || !std::isfinite(sum)) return sum;
+    char buffer[400];
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, sum, std::chars_format::fixed, decimals);
+    if (written.ec != std::errc()) return sum;
+    double rounded = sum;
+    std::from_chars(buffer, written.ptr, rounded);
+    return rounded;
+}
+
 // The block as printed, with the mass and rotation completed from the geometry.
 ThermoBlock thermoBlock(const OrcaJobLines& job, const OrcaThermoLines& thermo) {
     ThermoBlock block = thermo.block;
@@ -173,9 +189,12 @@ ThermoBlock thermoBlock(const OrcaJobLines& job, const OrcaThermoLines& thermo) 
     block.frequencyScale = job.frequencyScale;
     block.zeroPointCorrection = p.zeroPointEnergy;
     block.thermalCorrectionEnergy = p.totalCorrection;
-    block.thermalCorrectionEnthalpy = p.totalEnthalpy - p.electronicEnergy;
+    const PrintedDecimals& d = thermo.decimals;
+    block.thermalCorrectionEnthalpy =
+        printedSum(p.totalEnthalpy - p.electronicEnergy, d.totalEnthalpy, d.electronicEnergy);
     block.thermalCorrectionFreeEnergy = p.gibbsMinusElectronic;
-    block.sumZeroPoint = p.electronicEnergy + p.zeroPointEnergy;
+    block.sumZeroPoint =
+        printedSum(p.electronicEnergy + p.zeroPointEnergy, d.electronicEnergy, d.zeroPointEnergy);
     block.sumThermalEnergy = p.totalThermalEnergy;
     block.sumEnthalpy = p.totalEnthalpy;
     block.sumFreeEnergy = p.gibbsFreeEnergy;

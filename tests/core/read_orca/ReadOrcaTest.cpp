@@ -175,7 +175,8 @@ TEST(ReadOrca, takesEachVersionsThermochemistryLines) {
         EXPECT_EQ(e.temp.getValue(), 298.15);
         EXPECT_EQ(e.zeroPointCorrection.getValue(), c.zeroPoint);
         EXPECT_EQ(e.thermalCorrectionToEnergy.getValue(), c.totalCorrection);
-        EXPECT_DOUBLE_EQ(e.thermalcorrectiontoEnthalpy.getValue(), c.enthalpy - c.electronic);
+        // A difference of printed values, rounded to their eight decimals.
+        EXPECT_NEAR(e.thermalcorrectiontoEnthalpy.getValue(), c.enthalpy - c.electronic, 1e-12);
         EXPECT_EQ(e.thermalCorrectionToGibbs.getValue(), c.gibbsMinusElectronic);
         EXPECT_TRUE(e.iSThermo.getValue().value_or(false));
         ASSERT_TRUE(e.chargeMultiplicity.getValue());
@@ -344,6 +345,52 @@ TEST(ReadOrca, splitsANewJobFileAtEachJobNumber) {
 }
 
 // An atom (synthetic, in ORCA 6's finite form): three zero modes, no rotation, no sigma.
+// A value ORCA printed is written as printed; a sum of printed values with the decimals of
+// its operands, not with the noise of its binary sum. Hand sums: -1493.89405873 + 0.47800709 =
+// -1493.41605164, -1493.38539502 - (-1493.89405873) = 0.50866371; 0.3 + (-0.1) = 0.2 (binary:
+// 0.19999999999999998), -2.5 + 0.125 = -2.375.
+TEST(ReadOrca, writesSumsWithTheDecimalsOfWhatWasPrinted) {
+    const auto compound =
+        readOrca(orcaFile("orca5.0_compound_opt_freq_then_single_point_trimmed.out"));
+    ASSERT_FALSE(compound.empty());
+    const std::string text = compound[0]->text();
+    EXPECT_NE(text.find("Sum of electronic and zero-point Energies: -1493.41605164\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Thermal correction to Enthalpy=0.50866371\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Sum of electronic and thermal Enthalpies : -1493.38539502\n"),
+              std::string::npos)
+        << text;
+
+    const struct {
+        const char* electronic;
+        const char* zeroPoint;
+        const char* enthalpy;
+        const char* zpeSum;
+        const char* enthalpyCorrection;
+    } cases[] = {
+        {"-0.1", "0.3", "0.2", "0.2", "0.3"},
+        {"-2.5", "0.125", "-2.0", "-2.375", "0.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zpeSum);
+        const auto jobs = readText(
+            kBanner + "THERMOCHEMISTRY AT 298.15K\n" + "Electronic energy                ...   " +
+            c.electronic + " Eh\nZero point energy                ...   " + c.zeroPoint +
+            " Eh\nTotal Enthalpy                    ...   " + c.enthalpy + " Eh\n");
+        ASSERT_EQ(jobs.size(), 1u);
+        const std::string form = jobs[0]->text();
+        EXPECT_NE(
+            form.find(std::string("Sum of electronic and zero-point Energies: ") + c.zpeSum + "\n"),
+            std::string::npos)
+            << form;
+        EXPECT_NE(
+            form.find(std::string("Thermal correction to Enthalpy=") + c.enthalpyCorrection + "\n"),
+            std::string::npos)
+            << form;
+    }
+}
+
 TEST(ReadOrca, readsAnAtomsThermochemistry) {
     const auto jobs = readOrca(orcaFile("synthetic_atom_thermochemistry.out"));
     ASSERT_EQ(jobs.size(), 1u);
