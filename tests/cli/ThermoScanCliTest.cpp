@@ -219,6 +219,22 @@ TEST(CliThermoScan, aBadOptionIsReportedBeforeAMissingFile) {
          "--diffusion needs --solvent or --viscosity"},
         {"scan, unknown solvent", with(scanMissing, {"--viscosity", "0.001", "--solvent", "Mud"}),
          "--solvent: 'Mud'"},
+        // Outside the physical ranges: the option, the value and the range.
+        {"thermo, 1e-10 K",
+         {"thermo", missing, "--temperatures", "1e-10,300"},
+         "--temperatures: 1e-10 K is outside 1 K to 100,000 K"},
+        {"thermo, 200,000 K",
+         {"thermo", missing, "--temperatures", "100000:200000:50000"},
+         "--temperatures: 150,000 K is outside 1 K to 100,000 K"},
+        {"thermo, scale 1e-300",
+         {"thermo", missing, "--scale", "1e-300"},
+         "--scale: 1e-300 is outside 0.5 to 1.5"},
+        {"thermo, pressure 0", {"thermo", missing, "--pressure", "0"}, "--pressure: 0 atm"},
+        {"thermo, cutoff nan", {"thermo", missing, "--cutoff", "nan"}, "--cutoff: nan cm-1"},
+        {"scan, viscosity 1e300", with(scanMissing, {"--viscosity", "1e300"}), "--viscosity"},
+        // An empty path is a mistake, not an option left out.
+        {"thermo, --energy \"\"", {"thermo", missing, "--energy", ""}, "--energy: an empty path"},
+        {"scan, --prod1 \"\"", with(scanMissing, {"--prod1", ""}), "--prod1: an empty path"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,6 +244,44 @@ TEST(CliThermoScan, aBadOptionIsReportedBeforeAMissingFile) {
         EXPECT_NE(result.err.find(c.inError), std::string::npos) << result.err;
         EXPECT_EQ(result.err.find("cannot open"), std::string::npos) << result.err;
     }
+}
+
+// S1's transition state with its "Normal termination" line taken out: thermo warns, and with
+// --strict refuses, as run and scan do.
+TEST(CliThermo, strictRefusesAJobThatDidNotEndNormally) {
+    const fs::path folder = fs::temp_directory_path() / "kinetra_thermo_strict";
+    fs::create_directories(folder);
+    const fs::path cut = folder / "ts_cut.out";
+    {
+        std::istringstream in(slurp(dataFile("s1_ts1_freq.out")));
+        std::ofstream out(cut);
+        for (std::string line; std::getline(in, line);)
+            if (line.find("Normal termination") == std::string::npos) out << line << "\n";
+    }
+    const auto plain = runCli({"thermo", cut.string()});
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    EXPECT_NE(plain.err.find("[abnormal-termination]"), std::string::npos) << plain.err;
+    const auto strict = runCli({"thermo", cut.string(), "--strict"});
+    EXPECT_EQ(strict.status, 1);
+    EXPECT_EQ(strict.out, "");
+    EXPECT_NE(strict.err.find("--strict counts the warnings above as errors"), std::string::npos);
+    EXPECT_EQ(runCli({"thermo", dataFile("s1_ts1_freq.out"), "--strict"}).status, 0);
+    fs::remove_all(folder);
+}
+
+// A path is bytes: an energy file whose name is not UTF-8 still gives valid JSON.
+TEST(CliThermo, jsonStaysValidWithAPathThatIsNotUtf8) {
+    const fs::path folder = fs::temp_directory_path() / "kinetra_thermo_utf8";
+    fs::create_directories(folder);
+    const fs::path energy = folder / "ch4_\xff.out";
+    fs::copy_file(dataFile("s1_ch4_freq.out"), energy, fs::copy_options::overwrite_existing);
+    const auto result =
+        runCli({"thermo", dataFile("s1_ch4_freq.out"), "--energy", energy.string(), "--json"});
+    const Json rows = jsonOf(result);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NE(rows[0]["energy_source"].get<std::string>().find("ch4_\xef\xbf\xbd.out"),
+              std::string::npos);
+    fs::remove_all(folder);
 }
 
 TEST(CliThermo, orcaJobAsProgramGivesOrcasGibbsFreeEnthalpy) {
