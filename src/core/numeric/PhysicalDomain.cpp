@@ -12,7 +12,7 @@ namespace {
 // Wide enough for any real study (interstellar to plasma temperatures, gas-phase to glassy
 // viscosities, an atom to a nanoparticle), narrow enough that no partition function, rate or
 // quadrature leaves double precision or runs unbounded inside them.
-constexpr std::array<PhysicalRange, 7> kRanges = {{
+constexpr std::array<PhysicalRange, 8> kRanges = {{
     {PhysicalQuantity::Temperature, "temperature", "K", 1.0, 100000.0},
     {PhysicalQuantity::Pressure, "pressure", "atm", 1e-10, 1e5},
     {PhysicalQuantity::FrequencyScale, "frequency scale factor", "", 0.5, 1.5},
@@ -20,6 +20,7 @@ constexpr std::array<PhysicalRange, 7> kRanges = {{
     {PhysicalQuantity::Viscosity, "viscosity", "Pa s", 1e-6, 1e4},
     {PhysicalQuantity::Radius, "radius", "Angstrom", 0.1, 1000.0},
     {PhysicalQuantity::ReactionDistance, "reaction distance", "Angstrom", 0.1, 1000.0},
+    {PhysicalQuantity::MolecularMass, "molecular mass", "amu", 0.5, 1e7},
 }};
 
 // A whole value as "100,000", read at a glance; any other as numberText writes it ("1e-10").

@@ -20,6 +20,7 @@ enum class PhysicalQuantity {
     Viscosity,         // Pa s
     Radius,            // Angstrom
     ReactionDistance,  // Angstrom
+    MolecularMass,     // amu
 };
 
 struct PhysicalRange {

@@ -62,7 +62,7 @@ void validate(const ThermoInput& input, const ThermoConditions& conditions,
     requireInRange(PhysicalQuantity::Temperature, conditions.temperatureK);
     if (conditions.standardState == StandardState::GivenPressure)
         requireInRange(PhysicalQuantity::Pressure, conditions.pressureAtm);
-    requirePositive(input.massAmu, "the molecular mass (amu)");
+    requireInRange(PhysicalQuantity::MolecularMass, input.massAmu);
     requireInRange(PhysicalQuantity::FrequencyScale, options.frequencyScale);
     requireInRange(PhysicalQuantity::LowModeCutoff, options.cutoffPerCm);
     if (input.symmetryNumber < 1)

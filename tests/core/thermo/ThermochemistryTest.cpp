@@ -193,6 +193,8 @@ TEST(ThermoErrors, refusesInputsThatDescribeNoGas) {
          "the vibrational mode at 1e-300 cm-1 cannot be computed at 298.15 K: "},
         {"zero mass", [&] { auto i = good; i.massAmu = 0.0; return i; }(), {}, {}, "mass"},
         {"NaN mass", [&] { auto i = good; i.massAmu = nan; return i; }(), {}, {}, "mass"},
+        {"mass of 1e308", [&] { auto i = good; i.massAmu = 1e308; return i; }(), {}, {},
+         "the molecular mass 1e+308 amu is outside 0.5 amu to 10,000,000 amu"},
         {"symmetry 0", [&] { auto i = good; i.symmetryNumber = 0; return i; }(), {}, {},
          "symmetry"},
         {"multiplicity 0", [&] { auto i = good; i.spinMultiplicity = 0; return i; }(), {}, {},
