@@ -3,6 +3,8 @@
 
 #include "chem/Elements.h"
 #include "job/LineSource.h"
+#include "numeric/PhysicalDomain.h"
+#include "text/NumberText.h"
 #include "text/Utf8.h"
 
 #include <array>
@@ -65,6 +67,15 @@ std::string keptText(std::string_view text) {
 }
 
 // The first byte first: most lines a recogniser is given are not its own.
+// No vibration of a molecule comes near 100,000 cm-1 (an O-H stretch is about 3,700): a mode
+// past it, or not finite, would make the thermochemistry NaN or infinite.
+void checkFrequency(double perCm) {
+    if (std::isfinite(perCm) && std::abs(perCm) <= kMaxFrequencyPerCm) return;
+    throw OrcaInvalidValue("the vibrational frequency " + numberText(perCm) +
+                           " cm-1 is not a molecule's (at most 100,000 cm-1 either way); check "
+                           "the frequency lines");
+}
+
 bool startsWith(std::string_view line, std::string_view label) noexcept {
     return !line.empty() && !label.empty() && line.front() == label.front() &&
            line.starts_with(label);
@@ -188,6 +199,7 @@ void FrequencyLines::take(std::string_view line, OrcaJobLines& job) {
     }
     step_ = Step::Modes;
     const double frequency = *wholeNumber(parts[1]);
+    checkFrequency(frequency);
     if (frequency == 0.0) return;  // translations and rotations: printed as 0.00
     if (frequency < 0.0) ++job.imaginaryModes;
     job.frequencies.push_back(frequency);
@@ -220,6 +232,10 @@ void CoordinateLines::take(std::string_view line, OrcaJobLines& job) {
         step_ = Step::Waiting;
         return;
     }
+    if (!(*m >= 0.0) || *m > kMaxAtomMassAmu)
+        throw OrcaInvalidValue("the atom mass " + numberText(*m) +
+                               " amu in CARTESIAN COORDINATES (A.U.) is not an atom's (0 to "
+                               "1,000 amu); check the MASS column");
     step_ = Step::Atoms;
     atoms_.push_back({*m, *x, *y, *z});
 }
@@ -273,9 +289,23 @@ struct LabelledLine {
 
 // The lines holding one number, each with where it goes.
 constexpr LabelledLine kLabelledLines[] = {
-    {"Temperature", [](OrcaThermoLines& t, double v) { t.block.temperatureK = v; }},
+    {"Temperature",
+     [](OrcaThermoLines& t, double v) {
+         if (const auto outside = outsideRange(PhysicalQuantity::Temperature, v))
+             throw OrcaInvalidValue("the thermochemistry's temperature " + *outside +
+                                    ": no ORCA job computed at it; check the \"Temperature\" "
+                                    "line");
+         t.block.temperatureK = v;
+     }},
     {"Pressure", [](OrcaThermoLines& t, double v) { t.block.pressureAtm = v; }},
-    {"Total Mass", [](OrcaThermoLines& t, double v) { t.printedMassAmu = v; }},
+    {"Total Mass",
+     [](OrcaThermoLines& t, double v) {
+         if (!(v > 0.0) || v > kMaxMoleculeMassAmu)
+             throw OrcaInvalidValue("the thermochemistry's total mass " + numberText(v) +
+                                    " amu is not a molecule's (above 0, at most 1,000,000 amu); "
+                                    "check the \"Total Mass\" line");
+         t.printedMassAmu = v;
+     }},
     {"Electronic energy", [](OrcaThermoLines& t, double v) { t.printed.electronicEnergy = v; },
      [](PrintedDecimals& d, int n) { d.electronicEnergy = n; }},
     {"Zero point energy", [](OrcaThermoLines& t, double v) { t.printed.zeroPointEnergy = v; },
@@ -381,6 +411,7 @@ void ThermochemistryLines::take(std::string_view line, OrcaJobLines& job) {
     OrcaThermoLines& t = *job.thermo;
     if (startsWith(text, "freq. ")) {
         const auto frequency = firstNumber(text.substr(5));
+        if (frequency) checkFrequency(*frequency);
         if (frequency && t.usedFrequenciesPerCm.size() < 1000000)
             t.usedFrequenciesPerCm.push_back(*frequency);
         return;

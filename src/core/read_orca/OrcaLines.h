@@ -60,6 +60,20 @@ struct PrintedDecimals {
     int totalEnthalpy = -1;
 };
 
+/// A number no ORCA job can have printed (a temperature of 1e308 K, a negative mass), which no
+/// computation may take; the reader adds file and line.
+class OrcaInvalidValue : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Heavier than any isotope (about 300 amu) by far: a mass past it is not an atom's.
+inline constexpr double kMaxAtomMassAmu = 1000.0;
+/// The same for a molecule a frequency job handles.
+inline constexpr double kMaxMoleculeMassAmu = 1e6;
+/// The same for a vibrational frequency, either sign.
+inline constexpr double kMaxFrequencyPerCm = 1e5;
+
 /// What one thermochemistry block printed; a later block of the job replaces it.
 struct OrcaThermoLines {
     ThermoBlock block;  // conditions, sigma, rotational constants, the sums
@@ -127,6 +141,7 @@ public:
 //                                            ^^^^^^^ cm^-1; each heading starts a new list
 class FrequencyLines {
 public:
+    /// Throws OrcaInvalidValue for a mode past kMaxFrequencyPerCm or not finite.
     void take(std::string_view line, OrcaJobLines& job);
     void wants(LineWants& w) const {
         w.add(kFrequenciesAnchor);
@@ -142,6 +157,8 @@ private:
 //                                                              ^^^^^^ amu  ^^^^^^^^ bohr (x y z)
 class CoordinateLines {
 public:
+    /// Throws OrcaInvalidValue for a mass below 0 or past kMaxAtomMassAmu (NaN, inf included):
+    /// 0 is a dummy atom's or a point charge's.
     void take(std::string_view line, OrcaJobLines& job);
     void wants(LineWants& w) const {
         w.add(kCoordinatesAnchor);
@@ -184,7 +201,10 @@ private:
 //                 ^^^^^^ cm^-1, a mode the block used
 class ThermochemistryLines {
 public:
+    /// Throws OrcaInvalidValue for a temperature outside 1 K to 100,000 K, a total mass that
+    /// is not a molecule's or a "freq." line past kMaxFrequencyPerCm.
     void take(std::string_view line, OrcaJobLines& job);
+    bool inside() const noexcept { return inside_; }
     void wants(LineWants& w) const {
         w.add(kThermochemistryAnchor);
         w.everyLine = w.everyLine || inside_;

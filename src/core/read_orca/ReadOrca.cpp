@@ -37,14 +37,17 @@ struct JobRecognisers {
     AngstromCoordinateLines angstromCoordinates;
     ThermochemistryLines thermochemistry;
 
-    void take(std::string_view line, OrcaJobLines& job) {
+    /// `complete`: the line has its line end. The last line of a file cut inside a
+    /// thermochemistry block may be cut inside its number ("Symmetry Number:   1" of "12"):
+    /// the block does not take it, so that the value reads as missing, not as a wrong one.
+    void take(std::string_view line, OrcaJobLines& job, bool complete) {
         input.take(line, job);
         scf.take(line, job);
         energy.take(line, job);
         frequencies.take(line, job);
         coordinates.take(line, job);
         angstromCoordinates.take(line, job);
-        thermochemistry.take(line, job);
+        if (complete || !thermochemistry.inside()) thermochemistry.take(line, job);
     }
 
     /// After the job's last line.
@@ -166,6 +169,8 @@ ThermoBlock thermoBlock(const OrcaJobLines& job, const OrcaThermoLines& thermo) 
     double mass = 0.0;
     for (const OrcaAtom& atom : thermo.geometry) mass += atom.massAmu;
     block.massAmu = thermo.geometry.empty() ? thermo.printedMassAmu : mass;
+    // Dummy atoms and point charges only: no mass the thermochemistry can take.
+    if (!(block.massAmu > 0.0)) block.massAmu = ThermoBlock::kNaN;
     if (const auto& perCm = thermo.rotationalConstantsPerCm; !perCm.empty()) {
         for (const double constant : perCm)
             if (constant != 0.0)
@@ -307,7 +312,8 @@ std::vector<EstructuraPtr> readLines(const ChunkReader& read, const std::string&
                 number += static_cast<long long>(lines.skipTo(anchors.next()));
                 continue;
             }
-            if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+            const bool complete = !line.empty() && line.back() == '\n';
+            if (complete) line.remove_suffix(1);
             takeFileLine(line, file);
             const JobMark mark = jobMark(line);
             if (mark == JobMark::CompoundScript) jobs.back().compoundPreamble = true;
@@ -319,13 +325,15 @@ std::vector<EstructuraPtr> readLines(const ChunkReader& read, const std::string&
                 recognisers = JobRecognisers{};
                 jobs.emplace_back();
             }
-            recognisers.take(line, jobs.back());
+            recognisers.take(line, jobs.back(), complete);
             anchors.want(wanted());
         }
         recognisers.finish(jobs.back());
     } catch (const InputFailure& error) {
         throw ReadError(where(number + 1) + error.what());
     } catch (const OrcaInvalidText& error) {
+        throw ReadError(where(number) + error.what());
+    } catch (const OrcaInvalidValue& error) {
         throw ReadError(where(number) + error.what());
     }
     if (!file.banner)

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "read/ReadJobs.h"
 #include "read_log_gaussian/read_log_gaussian.h"
 #include "read_orca/ReadOrca.h"
+#include "thermo/JobThermo.h"
 
 namespace kinetra {
 namespace {
@@ -389,6 +391,86 @@ TEST(ReadOrca, writesSumsWithTheDecimalsOfWhatWasPrinted) {
             std::string::npos)
             << form;
     }
+}
+
+// A file cut inside its thermochemistry block before the symmetry number leaves it missing,
+// never 1, and the thermochemistry refuses the block naming it (G would be off by RT ln 2 =
+// 0.41 kcal/mol for this C2h molecule). A last line cut without its line end may be cut inside
+// its number ("1" of "12"): the block does not take it either.
+TEST(ReadOrca, aBlockCutBeforeItsSymmetryNumberLacksIt) {
+    std::ifstream in(orcaFile("orca4.1_dvb_gibbs_free_enthalpy.out"), std::ios::binary);
+    const std::string whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::size_t sigmaLine = whole.find("Point Group:  C2h, Symmetry Number:   2");
+    ASSERT_NE(sigmaLine, std::string::npos);
+    const std::size_t sigmaEnd = whole.find('\n', sigmaLine);
+    const struct {
+        const char* name;
+        std::string text;
+        std::optional<int> sigma;
+    } cases[] = {
+        {"cut before the line", whole.substr(0, sigmaLine), std::nullopt},
+        {"cut after its number, before its line end", whole.substr(0, sigmaEnd), std::nullopt},
+        {"cut after its line end", whole.substr(0, sigmaEnd + 1), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto jobs = readText(c.text);
+        ASSERT_EQ(jobs.size(), 1u);
+        ASSERT_TRUE(jobs[0]->thermochemistry.block);
+        EXPECT_EQ(jobs[0]->thermochemistry.block->symmetryNumber, c.sigma);
+        if (c.sigma) continue;
+        try {
+            jobThermo(*jobs[0]);
+            ADD_FAILURE() << "no ThermoError";
+        } catch (const ThermoError& e) {
+            EXPECT_NE(std::string(e.what()).find("no rotational symmetry number"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+}
+
+// A temperature, a mass or a frequency no ORCA job can have printed is refused where it
+// stands, naming the value, instead of giving null H, G and S.
+TEST(ReadOrca, refusesAnAbsurdTemperatureOrMass) {
+    const std::string atomRow = "   0 O     8.0000    0    15.999    2.202143    0.463387    0.3\n";
+    const std::string coordinates = kBanner + "CARTESIAN COORDINATES (A.U.)\n" +
+                                    "  NO LB      ZA    FRAG     MASS         X           Y   Z\n";
+    const std::string thermo = kBanner + "THERMOCHEMISTRY AT 298.15K\n";
+    const struct {
+        const char* name;
+        std::string text;
+        const char* message;  // its start
+    } cases[] = {
+        {"temperature 1e308", thermo + "Temperature         ... 1e308 K\n",
+         "inline.out: line 4: the thermochemistry's temperature 1e+308 K is outside 1 K to "
+         "100,000 K"},
+        {"temperature 0.5", thermo + "Temperature         ... 0.5 K\n",
+         "inline.out: line 4: the thermochemistry's temperature 0.5 K is outside"},
+        {"total mass 1e308", thermo + "Total Mass          ... 1e308 AMU\n",
+         "inline.out: line 4: the thermochemistry's total mass 1e+308 amu is not a molecule's"},
+        {"total mass 0", thermo + "Total Mass          ... 0.00 AMU\n",
+         "inline.out: line 4: the thermochemistry's total mass 0.0 amu"},
+        {"atom mass 1e308", coordinates + replaceAll(atomRow, "15.999", "1e308"),
+         "inline.out: line 5: the atom mass 1e+308 amu in CARTESIAN COORDINATES (A.U.) is not"},
+        {"atom mass negative", coordinates + replaceAll(atomRow, "15.999", "-15.999"),
+         "inline.out: line 5: the atom mass -15.999 amu"},
+        {"atom mass inf", coordinates + replaceAll(atomRow, "15.999", "inf"),
+         "inline.out: line 5: the atom mass inf amu"},
+        {"mode 1e308", kBanner + "VIBRATIONAL FREQUENCIES\n     6:      1e308 cm**-1\n",
+         "inline.out: line 4: the vibrational frequency 1e+308 cm-1 is not a molecule's"},
+        {"mode -inf", kBanner + "VIBRATIONAL FREQUENCIES\n     6:      -inf cm**-1\n",
+         "inline.out: line 4: the vibrational frequency -inf cm-1"},
+        {"used mode 2e5", thermo + "freq.  200000.00  E(vib)   ...       0.00\n",
+         "inline.out: line 4: the vibrational frequency 200000.0 cm-1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(readError(c.text).rfind(c.message, 0), 0u) << readError(c.text);
+    }
+    // A dummy atom weighs 0: the table reads.
+    EXPECT_EQ(readError(coordinates + replaceAll(atomRow, "15.999", "0.000")), "");
+    EXPECT_EQ(readError(thermo + "Temperature         ... 100000 K\n"), "");
 }
 
 TEST(ReadOrca, readsAnAtomsThermochemistry) {
