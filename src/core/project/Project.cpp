@@ -162,11 +162,17 @@ void Checker::checkKeys(const toml::table& table, std::span<const std::string_vi
                         std::span<const std::string_view> more, std::string_view where) {
     std::vector<std::string_view> all(allowed.begin(), allowed.end());
     all.insert(all.end(), more.begin(), more.end());
-    for (const auto& [key, node] : table)
-        if (std::find(all.begin(), all.end(), key.str()) == all.end())
-            problem(key.source(), "unknown key " + inQuotes(key.str()) + " in " +
-                                      std::string(where) + "; the keys are " +
-                                      choiceList(all, [](std::string_view k) { return k; }));
+    for (const auto& [key, node] : table) {
+        if (std::find(all.begin(), all.end(), key.str()) != all.end()) continue;
+        // Millions of unknown keys fit in 64 MiB: the message is built only when listed.
+        if (problems_.size() >= kMaxProjectProblems) {
+            ++unlisted_;
+            continue;
+        }
+        problem(key.source(), "unknown key " + inQuotes(key.str()) + " in " + std::string(where) +
+                                  "; the keys are " +
+                                  choiceList(all, [](std::string_view k) { return k; }));
+    }
 }
 
 std::optional<std::string> Checker::string(const toml::table& table, std::string_view key) {
