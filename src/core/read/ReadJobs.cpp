@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "job/FileKind.h"
+#include "job/ReadError.h"
 #include "read_log_gaussian/read_log_gaussian.h"
 #include "read_orca/ReadOrca.h"
 
@@ -24,8 +25,10 @@ SourceProgram detectProgramInText(std::string_view head) {
 }
 
 SourceProgram detectProgram(const std::string& path) {
-    // A FIFO would block the open: such paths go to the reader that refuses them.
-    if (!notRegularFile(path).empty()) return SourceProgram::Gaussian;
+    // A FIFO would block the open, and no program can be told from a folder or a loop of
+    // links: refused here, naming both programs, not by whichever reader came first.
+    if (const std::string refusal = notRegularFile(path); !refusal.empty())
+        throw ReadError(refusal);
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) return SourceProgram::Gaussian;
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, &std::fclose);

@@ -13,7 +13,8 @@ namespace kinetra {
 
 /// By content, not name: ORCA's banner ("O   R   C   A") before Gaussian's ("Entering
 /// Gaussian System", "Gaussian, Inc.") in the first 64 KiB. Anything else, and a path that
-/// cannot be read or is not a regular file, is Gaussian: its reader says what is wrong.
+/// cannot be read, is Gaussian: its reader says what is wrong. Throws ReadError naming both
+/// programs for a path that is not a regular file (a folder, a FIFO, a loop of links).
 SourceProgram detectProgram(const std::string& path);
 
 /// The same for the first bytes of a file.

@@ -10,12 +10,14 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "chem/Elements.h"
+#include "job/FileKind.h"
 #include "job/OrcaPrinted.h"
 #include "read/ReadJobs.h"
 #include "read_log_gaussian/read_log_gaussian.h"
@@ -784,7 +786,57 @@ TEST(DetectProgram, tellsOrcaFromGaussianByContent) {
     EXPECT_EQ(detectProgram(orcaFile("orca4.0_ts_doublet_sigma_assumed.out")), SourceProgram::Orca);
     EXPECT_EQ(detectProgram(std::string(KINETRA_TEST_DATA) + "/s1_ch4_freq.out"),
               SourceProgram::Gaussian);
-    EXPECT_EQ(detectProgram(std::string(KINETRA_TEST_DATA) + "/orca"), SourceProgram::Gaussian);
+}
+
+// A path that is not a regular file is refused naming the program being read, or both where no
+// reader has looked at it yet (no program can be told from a folder); a loop of symbolic links
+// is named as one, not as a missing file.
+TEST(ReadJobs, namesTheProgramAndTheKindOfPathItRefuses) {
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::temp_directory_path() / ("kinetra-read-jobs-" + std::to_string(std::random_device{}()));
+    fs::create_directories(folder);
+    const std::string loop = (folder / "a.out").string();
+    fs::create_symlink(folder / "b.out", loop);
+    fs::create_symlink(folder / "a.out", folder / "b.out");
+    const std::string dir = folder.string();
+    const auto message = [](auto read) {
+        try {
+            read();
+        } catch (const ReadError& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    const struct {
+        const char* name;
+        std::string message;
+        std::string expected;
+    } cases[] = {
+        {"folder, program unknown", message([&] { return detectProgram(dir); }),
+         dir + " is not a regular file (it is a folder): choose a Gaussian or ORCA output file"},
+        {"folder, any output", message([&] { return readJobs(dir); }),
+         dir + " is not a regular file (it is a folder): choose a Gaussian or ORCA output file"},
+        {"folder, ORCA", message([&] { return readOrca(dir); }),
+         dir + " is not a regular file (it is a folder): choose an ORCA output file"},
+        {"folder, Gaussian", message([&] { return read_log_gaussian(dir); }),
+         dir + " is not a regular file (it is a folder): choose a Gaussian output file"},
+        {"loop, program unknown", message([&] { return readJobs(loop); }),
+         loop + " is a loop of symbolic links (none of them leads to a file): choose a Gaussian "
+                "or ORCA output file"},
+        {"loop, ORCA", message([&] { return readOrca(loop); }),
+         loop + " is a loop of symbolic links (none of them leads to a file): choose an ORCA "
+                "output file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.message, c.expected);
+    }
+    EXPECT_TRUE(symbolicLinkLoop(loop));
+    EXPECT_FALSE(symbolicLinkLoop(dir));
+    EXPECT_FALSE(symbolicLinkLoop((folder / "no_such.out").string()));
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
 }
 
 TEST(ReadJobs, handsEachFileToItsReader) {
