@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "ThermoCommand.h"
 
+#include <glob.h>
+
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -11,10 +15,13 @@
 #include "RunJson.h"
 #include "RunOptions.h"
 #include "job/OrcaPrinted.h"
+#include "kinetics/EnsembleChecks.h"
 #include "kinetics/ScanInputs.h"
 #include "kinetics/StepChecks.h"
+#include "numeric/Codata2018.h"
 #include "read/ReadJobs.h"
 #include "text/NumberText.h"
+#include "thermo/Ensemble.h"
 #include "thermo/JobThermo.h"
 
 namespace kinetra::cli {
@@ -30,6 +37,7 @@ struct ThermoJob {
 
 // Everything a table or a JSON array is computed from.
 struct ThermoRequest {
+    std::string file;  // FILE[:N] as given
     ThermoJob job;
     std::vector<double> temperaturesK;
     ThermoConditions conditions;
@@ -124,13 +132,15 @@ ThermoOptions thermoOptions(const ThermoOptionsLine& o, const ThermoRequest& req
 
 // A bad --temperatures is a UsageError, before any file is read; a file that cannot be read or
 // a check that fails is written on `err`, and the request is then empty.
-std::optional<ThermoRequest> thermoRequest(const ThermoOptionsLine& o, std::ostream& err) {
+std::optional<ThermoRequest> thermoRequest(const ThermoOptionsLine& o, const std::string& file,
+                                           std::ostream& err) {
     std::vector<double> temperatures = temperaturesOption(o.temperatures);
-    std::optional<ThermoJob> loaded = loadThermoJob(o.file, err);
+    std::optional<ThermoJob> loaded = loadThermoJob(file, err);
     if (!loaded) return std::nullopt;
     if (!o.energy.empty() && !takeThermoEnergy(*loaded, o.energy, err)) return std::nullopt;
     if (!reportFindings(loaded->species, o.strict, err)) return std::nullopt;
     ThermoRequest request;
+    request.file = file;
     request.job = std::move(*loaded);
     const JobThermo& thermo = request.job.thermo;
     request.temperaturesK = temperatures.empty()
@@ -249,7 +259,7 @@ std::string lowModesText(const ThermoOptionsLine& o) {
 std::string thermoHeading(const ThermoOptionsLine& o, const ThermoRequest& request) {
     const ThermoJob& loaded = request.job;
     std::ostringstream out;
-    out << "Thermochemistry of " << o.file << " (job " << loaded.index << ")\n"
+    out << "Thermochemistry of " << request.file << " (job " << loaded.index << ")\n"
         << "Electronic energy: " << fixed(loaded.thermo.energy.hartree, 9) << " hartree ("
         << loaded.thermo.energy.source << ")\n"
         << "Pressure: "
@@ -302,6 +312,222 @@ std::string thermoTable(const ThermoOptionsLine& o, const ThermoRequest& request
     return out + printedSumsText(request.job);
 }
 
+// ---- several files: one conformer ensemble -------------------------------------------------
+
+std::string jsonText(const nlohmann::ordered_json& j) {
+    return j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+// Each argument as given, or the files its glob matches in byte order; a glob that matches
+// nothing is an error on `err` (empty result). The glob is expanded here, never by a shell.
+std::optional<std::vector<std::string>> expandFiles(const std::vector<std::string>& args,
+                                                    std::ostream& err) {
+    std::vector<std::string> files;
+    for (const std::string& arg : args) {
+        if (arg.find_first_of("*?[") == std::string::npos) {
+            files.push_back(arg);
+            continue;
+        }
+        glob_t found{};
+        const int status = ::glob(arg.c_str(), GLOB_ERR, nullptr, &found);
+        std::vector<std::string> matched(found.gl_pathv, found.gl_pathv + found.gl_pathc);
+        ::globfree(&found);
+        if (status != 0 || matched.empty()) {
+            err << "error: no file matches " << arg << "\n";
+            return std::nullopt;
+        }
+        std::sort(matched.begin(), matched.end());
+        files.insert(files.end(), matched.begin(), matched.end());
+    }
+    return files;
+}
+
+struct EnsembleMember {
+    std::string file;
+    ThermoJob job;
+    ThermoOptions options;  // the member's own scale factor unless --scale
+};
+
+// One temperature: the harmonic columns combined over harmonic G, the qh columns over qh-G
+// (H - T qh-S, as the single-job table defines it); the weights shown are the qh columns'.
+struct EnsembleRow {
+    Row row;
+    EnsembleThermo harmonic, qh;
+    std::vector<double> qhFreeEnergies;  // each member's
+};
+
+// The members' files read and checked, each on its own and together; empty after an error
+// (or a warning under --strict) on `err`.
+std::optional<std::vector<EnsembleMember>> loadEnsemble(const ThermoOptionsLine& o,
+                                                        const std::vector<std::string>& files,
+                                                        std::ostream& err) {
+    std::vector<EnsembleMember> members;
+    std::vector<EnsembleMemberJob> checked;
+    bool warned = false;
+    for (const std::string& file : files) {
+        std::optional<ThermoJob> loaded = loadThermoJob(file, err);
+        if (!loaded || !reportFindings(loaded->species, o.strict, err)) return std::nullopt;
+        for (const std::string& note : loaded->thermo.notes) {
+            err << "warning: " << file << ": " << note << "\n";
+            warned = true;
+        }
+        checked.push_back({loaded->job, file, loaded->thermo.energy.hartree,
+                           loaded->thermo.input.rotationalTemperaturesK});
+        members.push_back({file, std::move(*loaded), {}});
+    }
+    const EnsembleCheck check = checkEnsemble(checked, std::nullopt);
+    for (const Finding& f : check.findings) err << findingLine(f) << "\n";
+    if (hasErrors(check.findings)) return std::nullopt;
+    if (o.strict && (warned || hasWarnings(check.findings))) {
+        err << "error: --strict counts the warnings above as errors; nothing was printed\n";
+        return std::nullopt;
+    }
+    std::vector<EnsembleMember> kept;
+    for (const std::size_t i : check.kept) kept.push_back(std::move(members[i]));
+    for (EnsembleMember& m : kept) {
+        ThermoRequest single;
+        single.job = m.job;
+        m.options = thermoOptions(o, single);
+    }
+    return kept;
+}
+
+EnsembleRow ensembleRow(const std::vector<EnsembleMember>& members, ThermoConditions conditions,
+                        EnsembleRule rule) {
+    std::vector<MemberThermo> harmonic, qh;
+    std::vector<double> qhEnthalpies;
+    EnsembleRow out;
+    for (const EnsembleMember& m : members) {
+        ThermoResult r;
+        try {
+            r = computeThermochemistry(m.job.thermo.input, conditions, m.options);
+        } catch (const ThermoError& e) {
+            throw ThermoError(m.file + ": " + e.what());
+        }
+        harmonic.push_back(harmonicMember(r));
+        qh.push_back({r.enthalpyHartree - r.qhEntropyTimesTHartree, r.enthalpyHartree,
+                      r.qhEntropyCalPerMolK, r.sumZpeHartree, r.electronicEnergyHartree, 1.0});
+        qhEnthalpies.push_back(r.qhEnthalpyHartree);
+        out.qhFreeEnergies.push_back(qh.back().freeEnergyHartree);
+        out.row.result.pressureAtm = r.pressureAtm;
+    }
+    const double t = conditions.temperatureK;
+    out.harmonic = combineEnsemble(harmonic, t, rule);
+    const EnsembleThermo& h = out.harmonic;
+    out.qh = combineEnsemble(qh, t, rule);
+    const double hartreePerCal = 1.0 / (1000.0 * Codata2018::kHartreeKcalPerMol);
+    ThermoResult& r = out.row.result;
+    r.temperatureK = t;
+    r.electronicEnergyHartree = h.electronicEnergyHartree;
+    r.zpeHartree = h.sumZpeHartree - h.electronicEnergyHartree;
+    r.enthalpyHartree = h.enthalpyHartree;
+    r.entropyTimesTHartree = t * h.entropyCalPerMolK * hartreePerCal;
+    r.freeEnergyHartree = h.freeEnergyHartree;
+    r.total.entropyCalPerMolK = h.entropyCalPerMolK;
+    r.total.heatCapacityCalPerMolK = std::numeric_limits<double>::quiet_NaN();
+    out.row.qhTsHartree = t * out.qh.entropyCalPerMolK * hartreePerCal;
+    out.row.qhFreeEnergyHartree = out.qh.freeEnergyHartree;
+    out.row.qhEnthalpyHartree = 0.0;
+    for (std::size_t i = 0; i < members.size(); ++i)
+        out.row.qhEnthalpyHartree += rule == EnsembleRule::Lowest
+                                         ? (i == out.qh.lowest ? qhEnthalpies[i] : 0.0)
+                                         : out.qh.weights[i] * qhEnthalpies[i];
+    return out;
+}
+
+std::string ensembleNote(const std::vector<EnsembleMember>& members, const EnsembleRow& row) {
+    return "ensemble of " + std::to_string(members.size()) +
+           " (lowest: " + members[row.qh.lowest].file + ", weight " +
+           fixedText(row.qh.weights[row.qh.lowest], 3) + ")";
+}
+
+std::string ensembleTable(const ThermoOptionsLine& o, const std::vector<EnsembleMember>& members,
+                          const ThermoConditions& conditions,
+                          const std::vector<EnsembleRow>& rows) {
+    std::ostringstream out;
+    out << "Thermochemistry of an ensemble of " << members.size()
+        << (members.size() == 1 ? " conformer (" : " conformers (")
+        << optionLabel<EnsembleRule>(kEnsembleWords, o.ensemble) << ")\n";
+    for (const EnsembleMember& m : members)
+        out << "  " << m.file << " (job " << m.job.index
+            << "): " << fixed(m.job.thermo.energy.hartree, 9) << " hartree ("
+            << m.job.thermo.energy.source << ")\n";
+    out << "Pressure: "
+        << (conditions.standardState == StandardState::OneMolar
+                ? std::string("1 M standard state")
+                : numberText(conditions.pressureAtm) + " atm")
+        << "\nqh columns: " << lowModesText(o) << "; the weights are the qh columns'\n"
+        << "Energies in hartree, S in cal/(mol K) with the conformational entropy\n\n"
+        << columnsLine();
+    for (const EnsembleRow& row : rows) {
+        std::string line = rowLine(row.row);
+        line.pop_back();
+        out << line << "  " << ensembleNote(members, row) << "\n";
+    }
+    return out.str();
+}
+
+nlohmann::ordered_json ensembleJson(const ThermoOptionsLine& o,
+                                    const std::vector<EnsembleMember>& members,
+                                    const std::vector<EnsembleRow>& rows) {
+    nlohmann::ordered_json all = nlohmann::ordered_json::array();
+    for (const EnsembleRow& row : rows) {
+        const ThermoResult& r = row.row.result;
+        nlohmann::ordered_json j;
+        j["temperature"] = jsonNumber(r.temperatureK);
+        j["pressure"] = jsonNumber(r.pressureAtm);
+        j["E"] = jsonNumber(r.electronicEnergyHartree);
+        j["ZPE"] = jsonNumber(r.zpeHartree);
+        j["H"] = jsonNumber(r.enthalpyHartree);
+        j["TS"] = jsonNumber(r.entropyTimesTHartree);
+        j["G"] = jsonNumber(r.freeEnergyHartree);
+        j["qhTS"] = jsonNumber(row.row.qhTsHartree);
+        j["qhG"] = jsonNumber(row.row.qhFreeEnergyHartree);
+        j["qhH"] = jsonNumber(row.row.qhEnthalpyHartree);
+        j["S"] = jsonNumber(r.total.entropyCalPerMolK);
+        j["S_conf"] = jsonNumber(row.harmonic.conformationalEntropyCalPerMolK);
+        j["qhS_conf"] = jsonNumber(row.qh.conformationalEntropyCalPerMolK);
+        j["ensemble"] = std::string(optionName<EnsembleRule>(kEnsembleWords, o.ensemble));
+        auto conformers = nlohmann::ordered_json::array();
+        for (std::size_t i = 0; i < members.size(); ++i)
+            conformers.push_back({{"file", members[i].file},
+                                  {"job", members[i].job.index},
+                                  {"degeneracy", 1},
+                                  {"G", jsonNumber(row.qhFreeEnergies[i])},
+                                  {"weight", jsonNumber(row.qh.weights[i])}});
+        j["conformers"] = std::move(conformers);
+        all.push_back(std::move(j));
+    }
+    return all;
+}
+
+CommandResult ensembleCommand(const ThermoOptionsLine& o, const std::vector<std::string>& files,
+                              std::ostream& err) {
+    if (!o.energy.empty())
+        throw UsageError{
+            "--energy takes one job's electronic energy and cannot be used with several files: "
+            "an ensemble's members each keep their own energy"};
+    const std::vector<double> temperatures = temperaturesOption(o.temperatures);
+    const auto members = loadEnsemble(o, files, err);
+    if (!members) return {kExitFailure, {}, {}};
+    const JobThermo& first = members->front().job.thermo;
+    ThermoConditions conditions = thermoConditions(o, first.conditions);
+    std::vector<EnsembleRow> rows;
+    try {
+        for (const double t : temperatures.empty()
+                                  ? std::vector<double>{first.conditions.temperatureK}
+                                  : temperatures) {
+            conditions.temperatureK = t;
+            rows.push_back(ensembleRow(*members, conditions, o.ensemble));
+        }
+    } catch (const ThermoError& e) {
+        err << "error: " << e.what() << "\n";
+        return {kExitFailure, {}, {}};
+    }
+    if (o.json) return {kExitOk, jsonText(ensembleJson(o, *members, rows)), {}};
+    return {kExitOk, ensembleTable(o, *members, conditions, rows), {}};
+}
+
 // ---- the options ---------------------------------------------------------------------------
 
 // --temperatures, --pressure and --standard-state (the last two exclude each other).
@@ -347,7 +573,10 @@ void addLowModeOptions(CLI::App& command, ThermoOptionsLine& o) {
 }  // namespace
 
 void addThermoOptions(CLI::App& command, ThermoOptionsLine& o) {
-    command.add_option("FILE", o.file, "A Gaussian or ORCA output file, or FILE:N for job N")
+    command
+        .add_option("FILE", o.files,
+                    "A Gaussian or ORCA output file, or FILE:N for job N; several files or a "
+                    "quoted glob ('confs/*.log') are the conformers of one species")
         ->required()
         ->type_name("")
         ->check(givenPath());
@@ -363,31 +592,33 @@ void addThermoOptions(CLI::App& command, ThermoOptionsLine& o) {
                      "quasi-RRHO entropy in G (Gaussian's are the engine's own)");
     command.add_flag("--json", o.json, "One JSON object per temperature, in an array");
     command.add_flag("--strict", o.strict, "Count any warning as an error: exit 1, no result");
+    addWordOption<EnsembleRule>(command, "--ensemble", o.ensemble, kEnsembleWords,
+                                "Several files: boltzmann (default, the ensemble's G) or lowest "
+                                "(the lowest conformer at each temperature)");
 }
 
 CommandResult thermoCommand(const ThermoOptionsLine& o, std::ostream& err) {
-    const std::optional<ThermoRequest> request = thermoRequest(o, err);
+    const std::optional<std::vector<std::string>> files = expandFiles(o.files, err);
+    if (!files) return {kExitFailure, {}, {}};
+    if (files->size() > 1) return ensembleCommand(o, *files, err);
+    const std::string& file = files->front();
+    const std::optional<ThermoRequest> request = thermoRequest(o, file, err);
     if (!request) return {kExitFailure, {}, {}};
     std::vector<Row> rows;
     try {
         rows = computeThermoRows(*request);
     } catch (const ThermoError& e) {
-        err << "error: " << o.file << ": " << e.what() << "\n";
+        err << "error: " << file << ": " << e.what() << "\n";
         return {kExitFailure, {}, {}};
     }
     for (const std::string& note : request->job.thermo.notes)
-        err << "warning: " << o.file << ": " << note << "\n";
+        err << "warning: " << file << ": " << note << "\n";
     if (o.strict && !request->job.thermo.notes.empty()) {
         err << "error: --strict counts the warnings above as errors; nothing was printed\n";
         return {kExitFailure, {}, {}};
     }
     // A path is bytes: one that is not UTF-8 is written with U+FFFD, never a failed dump.
-    if (o.json)
-        return {kExitOk,
-                thermoJson(*request, rows)
-                        .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
-                    "\n",
-                {}};
+    if (o.json) return {kExitOk, jsonText(thermoJson(*request, rows)), {}};
     return {kExitOk, thermoTable(o, *request, rows), {}};
 }
 

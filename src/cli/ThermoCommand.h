@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "Commands.h"
 #include "kinetics/OptionVocabulary.h"
@@ -16,7 +17,7 @@ class App;
 namespace kinetra::cli {
 
 struct ThermoOptionsLine {
-    std::string file;  // FILE or FILE:N
+    std::vector<std::string> files;  // FILE or FILE:N, or a glob; several: one ensemble
     std::string temperatures;
     std::optional<double> pressureAtm;
     std::string standardState;                     // "", "1atm" or "1M"
@@ -28,6 +29,7 @@ struct ThermoOptionsLine {
     bool json = false;
     bool asProgram = false;
     bool strict = false;  // a warning stops the command as an error does
+    EnsembleRule ensemble = EnsembleRule::Boltzmann;
 };
 
 void addThermoOptions(CLI::App& command, ThermoOptionsLine& options);

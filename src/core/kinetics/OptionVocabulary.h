@@ -13,6 +13,7 @@
 
 #include "CK/Tunnelling.h"
 #include "kinetics/RateScan.h"
+#include "thermo/Ensemble.h"
 #include "thermo/Thermochemistry.h"
 
 namespace kinetra {
@@ -44,6 +45,11 @@ inline constexpr OptionWord<LowModeEnthalpy> kEnthalpyWords[] = {
 
 inline constexpr OptionWord<ScanStandardState> kStandardStateWords[] = {
     {"1M", "1 M", ScanStandardState::OneMolar}, {"1atm", "1 atm", ScanStandardState::OneAtm}};
+
+/// How a species of several conformers is one species (--ensemble, project key `ensemble`).
+inline constexpr OptionWord<EnsembleRule> kEnsembleWords[] = {
+    {"boltzmann", "Boltzmann ensemble", EnsembleRule::Boltzmann},
+    {"lowest", "Lowest conformer", EnsembleRule::Lowest}};
 
 /// The low-mode treatment each command starts from when none is asked for: `thermo`'s
 /// quasi-harmonic columns pair Grimme's entropy with Head-Gordon's enthalpy; `scan`, `batch`,

@@ -133,6 +133,19 @@ void levels(const StepJobs& jobs, std::vector<Finding>& out) {
                                   "Recompute them at one level."));
 }
 
+}  // namespace
+
+std::string levelOfTheoryText(const Estructura& job) { return levelText(levelOfTheory(job)); }
+
+bool sameLevelOfTheory(const Estructura& a, const Estructura& b) {
+    const Level x = levelOfTheory(a);
+    const Level y = levelOfTheory(b);
+    if (x.method.empty() || y.method.empty()) return true;  // nothing to compare
+    return sameMethod(x.method, y.method) && normalisedBasis(x.basis) == normalisedBasis(y.basis);
+}
+
+namespace {
+
 // ---- element balance, charges and spin -------------------------------------------------------
 
 struct Side {

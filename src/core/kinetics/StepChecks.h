@@ -42,6 +42,12 @@ std::vector<Finding> checkStep(const StepJobs& jobs, CheckPath path);
 /// `thermo`): another formula, charge or multiplicity is an error, another geometry a warning.
 std::vector<Finding> checkEnergyJob(std::optional<Role> role, const StepJob& species);
 
+/// The route's method/basis ("b3lyp/6-31g*"), a composite method alone, or "" when none is found.
+std::string levelOfTheoryText(const Estructura& job);
+/// One method (closed or open shell alike) and one basis (its spellings alike); true when
+/// either job names none.
+bool sameLevelOfTheory(const Estructura& a, const Estructura& b);
+
 /// A reaction path degeneracy the path cannot take: not finite or below 0 everywhere, and 0 too
 /// outside the classic run.
 std::vector<Finding> checkDegeneracy(double degeneracy, CheckPath path);
