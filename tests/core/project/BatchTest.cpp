@@ -208,6 +208,13 @@ TEST(Batch, shardsAndNamesChooseStepsInProjectOrder) {
     EXPECT_EQ(selectSteps(project, chosen({"s5", "s1", "s4"}, BatchShard{1, 2})),
               (std::vector<std::size_t>{1, 5}));
     EXPECT_THROW(selectSteps(project, chosen({"s1", "S1"})), BatchSelectionError);
+    // A text is a step's whole name first, else names split at its commas.
+    EXPECT_EQ(selectSteps(project, chosen({"s5,s1", "s4"})), (std::vector<std::size_t>{1, 4, 5}));
+    EXPECT_THROW(selectSteps(project, chosen({"s1,"})), BatchSelectionError);
+    const Project comma = parseProject(
+        s1Species("") + s1Step("a,b", "") + s1Step("a", "") + s1Step("b", ""), kInlinePath);
+    EXPECT_EQ(selectSteps(comma, chosen({"a,b"})), (std::vector<std::size_t>{0}));
+    EXPECT_EQ(selectSteps(comma, chosen({"b,a"})), (std::vector<std::size_t>{1, 2}));
 
     const auto sharded = runBatch(project, chosen({}, BatchShard{2, 3}));
     ASSERT_EQ(sharded.size(), 2u);
