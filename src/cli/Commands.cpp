@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Commands.h"
 
+#include <glob.h>
+
 #include <algorithm>
 #include <exception>
 #include <memory>
@@ -70,6 +72,24 @@ std::vector<double> temperaturesOption(const std::string& text) {
         if (const auto problem = outsideRange(PhysicalQuantity::Temperature, t))
             throw UsageError{"--temperatures: " + *problem};
     return temperatures;
+}
+
+std::vector<std::string> expandFileArguments(const std::vector<std::string>& args) {
+    std::vector<std::string> files;
+    for (const std::string& arg : args) {
+        if (arg.find_first_of("*?[") == std::string::npos) {
+            files.push_back(arg);
+            continue;
+        }
+        glob_t found{};
+        const int status = ::glob(arg.c_str(), GLOB_ERR, nullptr, &found);
+        std::vector<std::string> matched(found.gl_pathv, found.gl_pathv + found.gl_pathc);
+        ::globfree(&found);
+        if (status != 0 || matched.empty()) throw NoFileMatches("no file matches " + arg);
+        std::sort(matched.begin(), matched.end());
+        files.insert(files.end(), matched.begin(), matched.end());
+    }
+    return files;
 }
 
 CommandResult structuresCommand(const std::string& file, std::ostream& err) {

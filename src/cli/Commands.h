@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,16 @@ struct UsageError {
 
 /// The --temperatures list, empty for an empty text; a list that cannot be read is a UsageError.
 std::vector<double> temperaturesOption(const std::string& text);
+
+/// A glob that matches no file.
+class NoFileMatches : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Each argument as given, or the files its glob (`*`, `?`, `[`) matches in byte order, expanded
+/// here and never by a shell; throws NoFileMatches ("no file matches confs/*.log").
+std::vector<std::string> expandFileArguments(const std::vector<std::string>& args);
 
 struct CommandResult {
     int status = kExitOk;

@@ -12,6 +12,7 @@
 #include "RunJson.h"
 #include "RunOptions.h"
 #include "kinetics/Ejecucion.h"
+#include "kinetics/EnsembleChecks.h"
 #include "kinetics/ScanInputs.h"
 #include "read/ReadJobs.h"
 #include "text/NumberText.h"
@@ -57,7 +58,23 @@ std::string tableText(const RateScan& scan, const ScanRequest& request) {
     std::ostringstream out;
     out << "Energies in kcal/mol, dS_act in cal/(mol K), k_tst and k in " << kUnit << "; "
         << optionLabel<ScanStandardState>(kStandardStateWords, request.standardState)
-        << " standard state, tunnelling " << tunnellingModelName(request.tunnelling) << "\n\n";
+        << " standard state, tunnelling " << tunnellingModelName(request.tunnelling) << "\n";
+    // "Transition state: ensemble of 2 (lowest: ts_b.log, weight 0.53 at 298.15 K)", and where
+    // another member becomes the lowest.
+    for (const RoleEnsemble& e : scan.ensembles) {
+        out << roleLabel(e.role) << ": ensemble of " << e.files.size();
+        std::size_t shownLowest = e.files.size();
+        const char* lead = " (lowest: ";
+        for (const EnsemblePoint& p : e.points) {
+            if (p.lowest == shownLowest) continue;
+            out << lead << e.files[p.lowest] << ", weight " << fixedText(p.lowestWeight, 2)
+                << " at " << numberText(p.temperatureK) << " K";
+            shownLowest = p.lowest;
+            lead = "; then ";
+        }
+        out << (e.points.empty() ? "" : ")") << "\n";
+    }
+    out << "\n";
     out << padded("T (K)", 9) << padded("dG_act", 10) << padded("dH_act", 10)
         << padded("dS_act", 10) << padded("dG_rxn", 10) << padded("dH_rxn", 10)
         << padded("kappa", 13) << padded("k_tst", 13) << padded("k", 13) << "\n";
@@ -81,8 +98,12 @@ void addSpeciesOptions(CLI::App& command, ScanOptions& o) {
         const std::string label(roleLabel(s.role));
         command
             .add_option(s.option, o.species[roleIndex(s.role)],
-                        label + "'s output file (FILE or FILE:N)")
+                        label +
+                            "'s output file (FILE or FILE:N); given again, or as a quoted "
+                            "glob, its conformers")
             ->type_name("FILE[:N]")
+            ->expected(1)
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
             ->check(givenPath())
             ->group("Species");
         command
@@ -92,6 +113,10 @@ void addSpeciesOptions(CLI::App& command, ScanOptions& o) {
             ->check(givenPath())
             ->group("Species");
     }
+    addWordOption<EnsembleRule>(command, "--ensemble", o.ensemble, kEnsembleWords,
+                                "A role of several files: boltzmann (default, the ensemble's G) "
+                                "or lowest (its lowest conformer at each temperature)")
+        ->group("Species");
 }
 
 // The temperatures and what k is computed with there.
@@ -204,28 +229,91 @@ ScanRequest scanRequest(const ScanOptions& o) {
     return request;
 }
 
-// Each species given, with the energy of its --energy-ROLE; an --energy-ROLE without its species
-// is a UsageError, and the readers' errors pass out.
-ScanSpeciesJobs loadScanJobs(const ScanOptions& o) {
+// One file's job for a scan, with its index in the file.
+struct LoadedJob {
+    ScanSpeciesJob species;
+    std::size_t index = 0;
+};
+
+LoadedJob loadJob(const std::string& given) {
+    const JobSource source = parseJobSource(given);
+    const std::vector<EstructuraPtr> jobs = readJobs(source.path);
+    const std::size_t index = thermoJob(jobs, source.path, source.job);
+    return {{jobs[index], source.path, std::nullopt, nullptr, {}}, index};
+}
+
+// Each species given, with the energy of its --energy-ROLE; a role given several files keeps
+// all of them in `conformers`, the first also in the jobs. An --energy-ROLE without its species
+// or with several is a UsageError; the readers' errors pass out.
+ScanSpeciesJobs loadScanJobs(const ScanOptions& o,
+                             std::array<std::vector<LoadedJob>, 5>& conformers) {
     ScanSpeciesJobs jobs;
     for (Role role : kRoles) {
         const SpeciesName& name = kSpecies[roleIndex(role)];
-        const std::string& given = o.species[roleIndex(role)];
+        const std::vector<std::string> given = expandFileArguments(o.species[roleIndex(role)]);
         const std::string& energy = o.energies[roleIndex(role)];
         if (given.empty()) {
             if (!energy.empty())
                 throw UsageError{std::string(name.energyOption) + " needs " + name.option};
             continue;
         }
-        const JobSource source = parseJobSource(given);
-        ScanSpeciesJob job = loadScanSpecies(source.path, source.job);
+        if (given.size() > 1 && !energy.empty())
+            throw UsageError{std::string(name.energyOption) +
+                             " takes one job's energy and cannot be used with several " +
+                             name.option + " files: each conformer keeps its own"};
+        std::vector<LoadedJob> loaded;
+        loaded.reserve(given.size());
+        for (const std::string& file : given) loaded.push_back(loadJob(file));
+        ScanSpeciesJob job = loaded.front().species;
         if (!energy.empty()) {
             const JobSource e = parseJobSource(energy);
             takeEnergyFrom(job, readJobs(e.path), e.path, e.job);
         }
         jobs[roleIndex(role)] = std::move(job);
+        if (loaded.size() > 1) conformers[roleIndex(role)] = std::move(loaded);
     }
     return jobs;
+}
+
+// The roles given as conformers: their members checked together (findings appended to
+// `notes`), each duplicate's second copy left out, and the ensembles set on the request; the
+// transition state's imaginary frequency is then its lowest-energy member's.
+void addEnsembles(ScanRequest& request, const std::array<std::vector<LoadedJob>, 5>& conformers,
+                  EnsembleRule rule, std::vector<Finding>& notes) {
+    for (Role role : kRoles) {
+        const auto& loaded = conformers[roleIndex(role)];
+        if (loaded.empty()) continue;
+        std::vector<JobThermo> thermo;
+        std::vector<EnsembleMemberJob> members;
+        for (const LoadedJob& l : loaded) {
+            try {
+                thermo.push_back(jobThermo(*l.species.job));
+            } catch (const ThermoError& e) {
+                throw ThermoError(std::string(roleLabel(role)) + " (" + l.species.file +
+                                  "): " + e.what());
+            }
+            members.push_back({l.species.job, l.species.file, thermo.back().energy.hartree,
+                               thermo.back().input.rotationalTemperaturesK});
+        }
+        EnsembleCheck check = checkEnsemble(members, role);
+        notes.insert(notes.end(), check.findings.begin(), check.findings.end());
+        ScanEnsemble ensemble;
+        ensemble.rule = rule;
+        std::size_t lowest = check.kept.front();
+        for (const std::size_t i : check.kept) {
+            ensemble.members.push_back(thermo[i].input);
+            ensemble.files.push_back(loaded[i].species.file);
+            ensemble.jobs.push_back(loaded[i].index);
+            if (members[i].electronicEnergyHartree < members[lowest].electronicEnergyHartree)
+                lowest = i;
+        }
+        if (role == Role::TransitionState) {
+            const auto& f = thermo[lowest].input.frequenciesPerCm;
+            const auto most = std::min_element(f.begin(), f.end());
+            if (most != f.end() && *most < 0) request.imaginaryFrequencyPerCm = *most;
+        }
+        request.ensembles[roleIndex(role)] = std::move(ensemble);
+    }
 }
 
 // What the options left to the jobs: the transition state job's own scale factor, when it used
@@ -253,9 +341,11 @@ struct ScanStep {
 std::optional<ScanStep> loadScanStep(const ScanOptions& o, ScanRequest request, std::ostream& err) {
     ScanStep step{std::move(request), {}, {}};
     try {
-        step.jobs = loadScanJobs(o);
+        std::array<std::vector<LoadedJob>, 5> conformers;
+        step.jobs = loadScanJobs(o, conformers);
         takeJobDefaults(step.request, o, step.jobs);
         step.notes = fillScanSpecies(step.request, step.jobs);
+        addEnsembles(step.request, conformers, o.ensemble, step.notes);
     } catch (const UsageError&) {
         throw;
     } catch (const std::exception& e) {
@@ -296,6 +386,22 @@ std::string scanText(const RateScan& scan, const ScanRequest& request, ScanOutpu
 
 }  // namespace
 
+nlohmann::ordered_json ensemblesJson(const RateScan& scan) {
+    auto all = nlohmann::ordered_json::array();
+    for (const RoleEnsemble& e : scan.ensembles) {
+        auto points = nlohmann::ordered_json::array();
+        for (const EnsemblePoint& p : e.points)
+            points.push_back({{"T", jsonNumber(p.temperatureK)},
+                              {"lowest_file", e.files[p.lowest]},
+                              {"lowest_job", e.jobs[p.lowest]},
+                              {"lowest_weight", jsonNumber(p.lowestWeight)}});
+        all.push_back({{"role", std::string(roleLabel(e.role))},
+                       {"members", e.files},
+                       {"points", std::move(points)}});
+    }
+    return all;
+}
+
 nlohmann::ordered_json scanJson(const RateScan& scan) {
     nlohmann::ordered_json j;
     auto points = nlohmann::ordered_json::array();
@@ -306,6 +412,7 @@ nlohmann::ordered_json scanJson(const RateScan& scan) {
         points.push_back(std::move(point));
     }
     j["points"] = std::move(points);
+    if (!scan.ensembles.empty()) j["ensembles"] = ensemblesJson(scan);
     if (const auto& f = scan.arrhenius)
         j["arrhenius"] = {{"A", jsonNumber(f->a)},
                           {"Ea_kcal", jsonNumber(f->eaKcalPerMol)},

@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "Commands.h"
 #include "kinetics/OptionVocabulary.h"
@@ -22,7 +23,8 @@ namespace kinetra::cli {
 enum class ScanOutput { Table, Csv, Json };
 
 struct ScanOptions {
-    std::array<std::string, 5> species;   // FILE[:N] by roleIndex; empty: none
+    /// FILE[:N] or a glob by roleIndex, each as often as given; several: the role's conformers.
+    std::array<std::vector<std::string>, 5> species;
     std::array<std::string, 5> energies;  // FILE[:N] of the electronic energy; empty: none
     double degeneracy = 1.0;
     std::string temperatures;  // empty: the transition state's own temperature
@@ -40,6 +42,7 @@ struct ScanOptions {
     double distance = 0.0;
     bool strict = false;
     ScanOutput output = ScanOutput::Table;
+    EnsembleRule ensemble = EnsembleRule::Boltzmann;
 };
 
 void addScanOptions(CLI::App& command, ScanOptions& options);

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ThermoCommand.h"
 
-#include <glob.h>
-
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cmath>
@@ -318,30 +316,6 @@ std::string jsonText(const nlohmann::ordered_json& j) {
     return j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
-// Each argument as given, or the files its glob matches in byte order; a glob that matches
-// nothing is an error on `err` (empty result). The glob is expanded here, never by a shell.
-std::optional<std::vector<std::string>> expandFiles(const std::vector<std::string>& args,
-                                                    std::ostream& err) {
-    std::vector<std::string> files;
-    for (const std::string& arg : args) {
-        if (arg.find_first_of("*?[") == std::string::npos) {
-            files.push_back(arg);
-            continue;
-        }
-        glob_t found{};
-        const int status = ::glob(arg.c_str(), GLOB_ERR, nullptr, &found);
-        std::vector<std::string> matched(found.gl_pathv, found.gl_pathv + found.gl_pathc);
-        ::globfree(&found);
-        if (status != 0 || matched.empty()) {
-            err << "error: no file matches " << arg << "\n";
-            return std::nullopt;
-        }
-        std::sort(matched.begin(), matched.end());
-        files.insert(files.end(), matched.begin(), matched.end());
-    }
-    return files;
-}
-
 struct EnsembleMember {
     std::string file;
     ThermoJob job;
@@ -598,8 +572,13 @@ void addThermoOptions(CLI::App& command, ThermoOptionsLine& o) {
 }
 
 CommandResult thermoCommand(const ThermoOptionsLine& o, std::ostream& err) {
-    const std::optional<std::vector<std::string>> files = expandFiles(o.files, err);
-    if (!files) return {kExitFailure, {}, {}};
+    std::optional<std::vector<std::string>> files;
+    try {
+        files = expandFileArguments(o.files);
+    } catch (const NoFileMatches& e) {
+        err << "error: " << e.what() << "\n";
+        return {kExitFailure, {}, {}};
+    }
     if (files->size() > 1) return ensembleCommand(o, *files, err);
     const std::string& file = files->front();
     const std::optional<ThermoRequest> request = thermoRequest(o, file, err);

@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CliRun.h"
 
@@ -110,6 +112,59 @@ TEST(CliEnsemble, membersOfAnotherSpeciesOrAnEnergyFileAreRefused) {
     EXPECT_EQ(energy.status, 2);
     EXPECT_NE(energy.err.find("--energy takes one job's electronic energy"), std::string::npos)
         << energy.err;
+}
+
+// A second transition-state conformer made from S1's by raising every energy it prints by
+// 1 mhartree (0.6275 kcal/mol). By hand at 298.15 K, RT = 0.5924849 kcal/mol: the ensemble lowers
+// dG_act by RT ln(1 + e^(-0.6275095/RT)) = RT ln 1.346763 = 0.176385 kcal/mol; the lower member
+// weighs 1/1.346763 = 0.742521.
+TEST(CliEnsemble, aTransitionStateEnsembleLowersTheBarrierByItsConformationalFreeEnergy) {
+    const fs::path folder = fs::temp_directory_path() / "kinetra_ensemble_scan";
+    fs::create_directories(folder);
+    const fs::path raised = folder / "ts_raised.out";
+    {
+        std::string text = slurp(dataFile("s1_ts1_freq.out"));
+        for (const auto& [from, to] : {std::pair{"-0.96317425359078D+02", "-0.96316425359078D+02"},
+                                       {"-96.253744", "-96.252744"},
+                                       {"-96.249038", "-96.248038"},
+                                       {"-96.248094", "-96.247094"},
+                                       {"-96.280050", "-96.279050"}})
+            for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at))
+                text.replace(at, std::string(from).size(), to);
+        std::ofstream(raised) << text;
+    }
+    const auto scanWith = [](std::vector<std::string> ts) {
+        std::vector<std::string> args = {"scan",
+                                         "--react1",
+                                         dataFile("s1_ch4_freq.out"),
+                                         "--react2",
+                                         dataFile("s1_nh2_freq.out"),
+                                         "--prod1",
+                                         dataFile("s1_ch3_freq.out"),
+                                         "--prod2",
+                                         dataFile("s1_nh3_freq.out"),
+                                         "--temperatures",
+                                         "298.15",
+                                         "--json"};
+        for (const std::string& file : ts) args.insert(args.end(), {"--ts", file});
+        return runCli(args);
+    };
+    const Json single = jsonOf(scanWith({dataFile("s1_ts1_freq.out")}));
+    const Json both = jsonOf(scanWith({dataFile("s1_ts1_freq.out"), raised.string()}));
+    EXPECT_NEAR(
+        single["points"][0]["dG_act"].get<double>() - both["points"][0]["dG_act"].get<double>(),
+        0.176385, 2e-5);
+    ASSERT_EQ(both["ensembles"].size(), 1u);
+    EXPECT_EQ(both["ensembles"][0]["role"], "Transition state");
+    EXPECT_NEAR(both["ensembles"][0]["points"][0]["lowest_weight"].get<double>(), 0.742521, 2e-6);
+    EXPECT_FALSE(single.contains("ensembles"));
+    const auto energy = runCli({"scan", "--react1", dataFile("s1_ch4_freq.out"), "--ts",
+                                dataFile("s1_ts1_freq.out"), "--ts", raised.string(), "--energy-ts",
+                                dataFile("s1_ts1_freq.out")});
+    EXPECT_EQ(energy.status, 2);
+    EXPECT_NE(energy.err.find("--energy-ts takes one job's energy"), std::string::npos)
+        << energy.err;
+    fs::remove_all(folder);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "kinetics/RateScan.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string>
@@ -56,18 +57,50 @@ SideSums sumSide(const std::array<std::optional<ThermoResult>, 5>& thermo,
     return sums;
 }
 
+// An ensemble's members at T combined (their options' low-mode G); the first member's result
+// carries the ensemble's G, H and E + ZPE, which is all a scan reads of it.
+ThermoResult ensembleAt(const ScanEnsemble& ensemble, const ThermoConditions& conditions,
+                        const ThermoOptions& options, RoleEnsemble& record) {
+    std::vector<MemberThermo> members;
+    ThermoResult first;
+    for (std::size_t i = 0; i < ensemble.members.size(); ++i) {
+        const ThermoResult r = computeThermochemistry(ensemble.members[i], conditions, options);
+        if (i == 0) first = r;
+        members.push_back(quasiHarmonicMember(r));
+    }
+    const EnsembleThermo combined =
+        combineEnsemble(members, conditions.temperatureK, ensemble.rule);
+    first.qhFreeEnergyHartree = combined.freeEnergyHartree;
+    first.qhEnthalpyHartree = combined.enthalpyHartree;
+    first.sumZpeHartree = combined.sumZpeHartree;
+    first.electronicEnergyHartree = combined.electronicEnergyHartree;
+    record.points.push_back(
+        {conditions.temperatureK, combined.lowest, combined.weights[combined.lowest]});
+    return first;
+}
+
 // The engine at T in the chosen standard state: at 1 M each G carries R T ln(c RT / p).
-std::array<std::optional<ThermoResult>, 5> thermoAt(const ScanRequest& request, double T) {
+std::array<std::optional<ThermoResult>, 5> thermoAt(const ScanRequest& request, double T,
+                                                    std::vector<RoleEnsemble>& ensembles) {
     ThermoConditions conditions;
     conditions.temperatureK = T;
     conditions.standardState = request.standardState == ScanStandardState::OneMolar
                                    ? StandardState::OneMolar
                                    : StandardState::GivenPressure;
     std::array<std::optional<ThermoResult>, 5> results;
-    for (Role role : kRoles)
-        if (const auto& input = request[role])
+    for (Role role : kRoles) {
+        const auto& input = request[role];
+        if (!input) continue;
+        if (const auto& ensemble = request.ensembles[roleIndex(role)]) {
+            const auto record = std::find_if(ensembles.begin(), ensembles.end(),
+                                             [role](const auto& e) { return e.role == role; });
             results[roleIndex(role)] =
-                computeThermochemistry(*input, conditions, request.thermoOptions);
+                ensembleAt(*ensemble, conditions, request.thermoOptions, *record);
+            continue;
+        }
+        results[roleIndex(role)] =
+            computeThermochemistry(*input, conditions, request.thermoOptions);
+    }
     return results;
 }
 
@@ -291,10 +324,11 @@ void addFits(RateScan& scan, std::vector<Finding>& findings) {
 }
 
 // One temperature; throws ThermoError for what the engine refuses.
-ScanPoint scanPoint(const ScanRequest& request, double T, TunnellingFailures& failures) {
+ScanPoint scanPoint(const ScanRequest& request, double T, TunnellingFailures& failures,
+                    std::vector<RoleEnsemble>& ensembles) {
     ScanPoint point;
     point.temperatureK = T;
-    const auto thermo = thermoAt(request, T);
+    const auto thermo = thermoAt(request, T, ensembles);
     const int reactants = fillEnergies(thermo, point);
     point.kTst = transitionStateRate(request, point, reactants);
     applyTunnelling(request, point, failures);
@@ -320,11 +354,15 @@ RateScan scanRates(const ScanRequest& request) {
                                         "Diffusion limits the encounter of two reactants; with "
                                         "one reactant k is left without it."));
     TunnellingFailures failures;
+    for (Role role : kRoles)
+        if (const auto& ensemble = request.ensembles[roleIndex(role)])
+            scan.ensembles.push_back({role, ensemble->files, ensemble->jobs, {}});
     try {
         for (double T : request.temperaturesK)
-            scan.points.push_back(scanPoint(request, T, failures));
+            scan.points.push_back(scanPoint(request, T, failures, scan.ensembles));
     } catch (const ThermoError& refused) {
         scan.points.clear();
+        scan.ensembles.clear();
         scan.findings.push_back(
             error("thermo-input", std::nullopt,
                   std::string("The thermochemistry cannot be computed: ") + refused.what()));

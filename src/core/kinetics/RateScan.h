@@ -13,6 +13,7 @@
 #include "CK/Tunnelling.h"
 #include "kinetics/Diagnostics.h"
 #include "numeric/ArrheniusFit.h"
+#include "thermo/Ensemble.h"
 #include "thermo/Thermochemistry.h"
 
 namespace kinetra {
@@ -31,6 +32,15 @@ struct ScanDiffusion {
     double reactionDistanceAngstrom = 0.0;
 };
 
+/// A role given as conformers: each member's inputs (the role's `species` entry is the first
+/// member, so a path that takes one job still finds one) and how they combine.
+struct ScanEnsemble {
+    std::vector<ThermoInput> members;
+    std::vector<std::string> files;  // each member's FILE, for the output
+    std::vector<std::size_t> jobs;   // each member's job in its file
+    EnsembleRule rule = EnsembleRule::Boltzmann;
+};
+
 struct ScanRequest {
     std::array<std::optional<ThermoInput>, 5> species;  // by roleIndex; empty roles allowed
     double imaginaryFrequencyPerCm = std::numeric_limits<double>::quiet_NaN();  // negative
@@ -40,6 +50,9 @@ struct ScanRequest {
     ThermoOptions thermoOptions;
     TunnellingModel tunnelling = TunnellingModel::Eckart;
     std::optional<ScanDiffusion> diffusion;
+    /// By roleIndex; a role with one: its G (with the options' low-mode treatment), H and E + ZPE
+    /// are the ensemble's at each temperature.
+    std::array<std::optional<ScanEnsemble>, 5> ensembles;
 
     std::optional<ThermoInput>& operator[](Role role) { return species[roleIndex(role)]; }
     const std::optional<ThermoInput>& operator[](Role role) const {
@@ -78,8 +91,23 @@ inline constexpr ScanPointField kScanPointFields[] = {{"T", &ScanPoint::temperat
                                                       {"k_tst", &ScanPoint::kTst},
                                                       {"k", &ScanPoint::k}};
 
+/// Which conformer of an ensemble was the lowest at one temperature, and its Boltzmann weight.
+struct EnsemblePoint {
+    double temperatureK = 0.0;
+    std::size_t lowest = 0;  // index into the ensemble's members
+    double lowestWeight = 0.0;
+};
+
+struct RoleEnsemble {
+    Role role = Role::TransitionState;
+    std::vector<std::string> files;
+    std::vector<std::size_t> jobs;
+    std::vector<EnsemblePoint> points;  // one a scan point
+};
+
 struct RateScan {
     std::vector<ScanPoint> points;
+    std::vector<RoleEnsemble> ensembles;    // the roles given as conformers
     std::optional<ArrheniusFit> arrhenius;  // absent when a k is NaN or too few points
     std::optional<ModifiedArrheniusFit> modifiedArrhenius;
     std::vector<Finding> findings;
