@@ -97,6 +97,15 @@ inline unsigned firstMarked(Bytes16 v) noexcept {
 
 }  // namespace bytes16
 
+// The set bits of `x`, in a few arithmetic steps: x86-64 without the POPCNT instruction makes
+// std::popcount a library call.
+constexpr unsigned countBits(std::uint64_t x) noexcept {
+    x -= (x >> 1) & 0x5555555555555555u;
+    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+    return static_cast<unsigned>((x * 0x0101010101010101u) >> 56);
+}
+
 // Splits the input into lines, one chunk at a time. LF, CR LF and a lone CR each end a line and
 // are handed on as one LF; the last line may have none. Memory: one chunk, or the longest line.
 // Places are counted from the start of the input, so they outlive a refill.
@@ -161,6 +170,7 @@ public:
         for (std::size_t at = begin_; at < stop; at += 64) {
             std::uint64_t lfs = 0;
             std::uint64_t crs = 0;
+#pragma GCC unroll 4
             for (std::size_t block = 0; block < 4; ++block) {
                 const Bytes16 v = load16(buffer_.get() + at + 16 * block);
                 lfs |= std::uint64_t{topBits(reinterpret_cast<Bytes16>(v == splat('\n')))}
@@ -176,9 +186,7 @@ public:
             const std::uint64_t ends = (lfs | crs) & ~(lfs & ((crs << 1) | carry));  // CR LF: one
             carry = crs >> 63;
             if ((lfs | crs) == 0) continue;
-            // A line end or two in 64 bytes: cheaper than a popcount call on x86-64 without
-            // the POPCNT instruction.
-            for (std::uint64_t bits = ends; bits != 0; bits &= bits - 1) ++count;
+            count += countBits(ends);
             lastEnd = at + 63 - static_cast<std::size_t>(std::countl_zero(lfs | crs));
         }
         if (lastEnd != end_) begin_ = lastEnd + 1;

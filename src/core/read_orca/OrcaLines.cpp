@@ -146,6 +146,7 @@ void InputEchoLine::take(std::string_view line, OrcaJobLines& job) const {
 // --- ScfSettingsLines -------------------------------------------------------------------------
 
 void ScfSettingsLines::take(std::string_view line, OrcaJobLines& job) const {
+    if (job.charge && job.multiplicity) return;  // the first of each counts
     const std::string_view text = trimmed(line);
     const bool charge = startsWith(text, "Total Charge ");
     if (!charge && !startsWith(text, "Multiplicity ")) return;

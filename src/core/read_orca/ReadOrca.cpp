@@ -104,6 +104,10 @@ void fileWants(const FileLines& file, LineWants& w) {
 enum class JobMark { None, Step, CompoundScript };
 
 JobMark jobMark(std::string_view line) {
+    // Most lines offered start with neither: told before trimming them.
+    const std::size_t first = line.find_first_not_of(" \t\f\v\n");  // as trimmed()
+    if (first == std::string_view::npos || (line[first] != 'C' && line[first] != '$'))
+        return JobMark::None;
     const std::string_view text = trimmed(line);
     static constexpr std::string_view kCompound = "COMPOUND JOB";
     if (startsWith(text, kCompound)) {
