@@ -3,11 +3,13 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "OptionWords.h"
 #include "RunJson.h"
@@ -330,6 +332,27 @@ struct EnsembleRow {
     std::vector<double> qhFreeEnergies;  // each member's
 };
 
+// Every file read and its thermochemistry taken, a file a task on as many threads as the
+// machine has (as batch reads its steps); empty where a file failed, to be read again for its
+// message, so that the messages keep the files' order.
+std::vector<std::optional<ThermoJob>> readInParallel(const std::vector<std::string>& files) {
+    std::vector<std::optional<ThermoJob>> read(files.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        std::ostringstream ignored;
+        for (std::size_t i = next++; i < files.size(); i = next++)
+            read[i] = loadThermoJob(files[i], ignored);
+    };
+    const unsigned threads = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1,
+                                                  static_cast<unsigned>(files.size()));
+    {
+        std::vector<std::jthread> pool;
+        for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+        work();
+    }
+    return read;
+}
+
 // The members' files read and checked, each on its own and together; empty after an error
 // (or a warning under --strict) on `err`.
 std::optional<std::vector<EnsembleMember>> loadEnsemble(const ThermoOptionsLine& o,
@@ -338,9 +361,15 @@ std::optional<std::vector<EnsembleMember>> loadEnsemble(const ThermoOptionsLine&
     std::vector<EnsembleMember> members;
     std::vector<EnsembleMemberJob> checked;
     bool warned = false;
-    for (const std::string& file : files) {
-        std::optional<ThermoJob> loaded = loadThermoJob(file, err);
-        if (!loaded || !reportFindings(loaded->species, o.strict, err)) return std::nullopt;
+    std::vector<std::optional<ThermoJob>> read = readInParallel(files);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string& file = files[i];
+        std::optional<ThermoJob>& loaded = read[i];
+        if (!loaded) {
+            loadThermoJob(file, err);  // again, alone, for its message
+            return std::nullopt;
+        }
+        if (!reportFindings(loaded->species, o.strict, err)) return std::nullopt;
         for (const std::string& note : loaded->thermo.notes) {
             err << "warning: " << file << ": " << note << "\n";
             warned = true;
