@@ -1,13 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "project/Project.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <toml++/toml.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -16,10 +12,10 @@
 #include <system_error>
 #include <tuple>
 
-#include "job/FileKind.h"
 #include "job/LineSource.h"
 #include "kinetics/Ejecucion.h"
 #include "kinetics/OptionVocabulary.h"
+#include "project/ProjectText.h"
 #include "text/TemperatureList.h"
 
 namespace kinetra {
@@ -594,98 +590,6 @@ Project readDocument(Checker& check, const toml::table& document) {
     return project;
 }
 
-// ---- dotted keys -------------------------------------------------------------------------
-
-// The TOML reader nests a table per part of a dotted key and frees them recursively: a key of
-// some 50,000 parts (100 kB of "a.a.a...") overflows the stack. No project key has more than 3
-// parts, so a chain of more than kMaxKeyParts parts (bare words or quoted strings joined by
-// dots) is refused before the reader sees it. Outside keys, only a float or a time joins two.
-constexpr std::size_t kMaxKeyParts = 8;
-
-// Scans the text outside comments and strings; skips a string from its opening quote.
-class KeyChainScanner {
-public:
-    explicit KeyChainScanner(std::string_view text) : text_(text) {}
-
-    // Where the first chain of too many parts begins, if one does.
-    std::optional<toml::source_position> tooLong() {
-        while (at_ < text_.size()) {
-            const char c = text_[at_];
-            if (c == '#') {
-                while (at_ < text_.size() && text_[at_] != '\n') advance();
-            } else if (c == '"' || c == '\'') {
-                if (part()) return start_;
-                skipString(c);
-            } else if (std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '-') {
-                if (!inBare_ && part()) return start_;
-                inBare_ = true;
-                advance();
-            } else {
-                inBare_ = false;
-                if (c == '.' && joinable_) {
-                    afterDot_ = true;
-                    joinable_ = false;
-                } else if (c != ' ' && c != '\t') {
-                    parts_ = 0;
-                    afterDot_ = joinable_ = false;
-                }
-                advance();
-            }
-        }
-        return std::nullopt;
-    }
-
-private:
-    // A part begins here: it continues the chain after a dot, or begins one. True past the cap.
-    bool part() {
-        if (afterDot_) {
-            ++parts_;
-        } else {
-            parts_ = 1;
-            start_ = {line_, column_};
-        }
-        afterDot_ = false;
-        joinable_ = true;
-        return parts_ > kMaxKeyParts;
-    }
-
-    void skipString(char quote) {
-        const bool multiLine = text_.substr(at_, 3) == std::string(3, quote);
-        for (int i = 0; i < (multiLine ? 3 : 1); ++i) advance();
-        while (at_ < text_.size()) {
-            if (!multiLine && text_[at_] == '\n') return;
-            if (quote == '"' && text_[at_] == '\\') {
-                advance();
-            } else if (text_[at_] == quote &&
-                       (!multiLine || text_.substr(at_, 3) == std::string(3, quote))) {
-                for (int i = 0; i < (multiLine ? 3 : 1); ++i) advance();
-                return;
-            }
-            if (at_ < text_.size()) advance();
-        }
-    }
-
-    void advance() {
-        const auto byte = static_cast<unsigned char>(text_[at_++]);
-        if (byte == '\n') {
-            ++line_;
-            column_ = 1;
-        } else if ((byte & 0xC0) != 0x80) {
-            ++column_;  // columns count characters, as the reader's do
-        }
-    }
-
-    std::string_view text_;
-    std::size_t at_ = 0;
-    std::uint32_t line_ = 1;
-    std::uint32_t column_ = 1;
-    toml::source_position start_{};
-    std::size_t parts_ = 0;
-    bool inBare_ = false;
-    bool afterDot_ = false;
-    bool joinable_ = false;  // a part just ended: a dot may join the next
-};
-
 // ---- writing -------------------------------------------------------------------------------
 
 // A float as TOML reads it back to the same double: the shortest digits, never an integer.
@@ -740,85 +644,8 @@ void writeOptions(std::ostringstream& out, const ProjectOptions& o) {
     number("viscosity", o.viscosityPaS);
 }
 
-// The file a chain of symbolic links ends at, dangling or not: the file a read reads and a
-// save writes (io/AtomicFile follows the links the same way). A loop is left as it stands.
-fs::path linkTarget(fs::path path) {
-    constexpr int kMaxLinks = 40;  // the kernel's own limit
-    for (int i = 0; i < kMaxLinks; ++i) {
-        std::error_code error;
-        if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
-        const fs::path next = fs::read_symlink(path, error);
-        if (error) return path;
-        path = next.is_absolute() ? next : path.parent_path() / next;
-    }
-    return path;
-}
-
 fs::path folderOf(const std::string& projectPath) {
     return linkTarget(fs::absolute(fs::path(projectPath))).lexically_normal().parent_path();
-}
-
-[[noreturn]] void refuse(const std::string& path, const std::string& reason) {
-    throw ProjectError({path + ": cannot read the project file: " + reason});
-}
-
-// Refused before a byte is read: what is not a regular file (a FIFO would block the open, a
-// device may never end) and a file past kMaxProjectBytes.
-void checkKind(const std::string& path) {
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (error == std::errc::too_many_symbolic_link_levels)
-        refuse(path, "it is a loop of symbolic links");
-    if (error == std::errc::no_such_file_or_directory || status.type() == fs::file_type::not_found)
-        refuse(path, "there is no such file");
-    if (error) refuse(path, error.message());
-    if (!fs::is_regular_file(status))
-        throw ProjectError({notRegularFile(path, "a project (TOML)")});
-}
-
-std::string tooLarge(std::uintmax_t bytes) {
-    return "it holds " + std::to_string(bytes) + " bytes, more than the " +
-           std::to_string(kMaxProjectBytes >> 20) +
-           " MiB a project file may hold; is it a project file?";
-}
-
-// Closed with the scope.
-struct Descriptor {
-    explicit Descriptor(int opened) : fd(opened) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-    int fd;
-};
-
-// The whole file, once its kind and size pass; the open neither blocks nor follows a FIFO put
-// in the file's place after the check.
-std::string projectText(const std::string& path) {
-    checkKind(path);
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    const int fd = file.fd;
-    if (fd < 0) refuse(path, std::generic_category().message(errno));
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) refuse(path, std::generic_category().message(errno));
-    if (!S_ISREG(info.st_mode)) refuse(path, "it is no longer a regular file");
-    if (static_cast<std::uintmax_t>(info.st_size) > kMaxProjectBytes)
-        refuse(path, tooLarge(static_cast<std::uintmax_t>(info.st_size)));
-    // Read to the end, one byte past the cap at most, in case the file grew since.
-    std::string text(static_cast<std::size_t>(info.st_size) + 1, '\0');
-    std::size_t got = 0;
-    while (true) {
-        if (got == text.size()) text.resize(std::min(text.size() * 2, kMaxProjectBytes + 1));
-        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) refuse(path, std::generic_category().message(errno));
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-        if (got > kMaxProjectBytes) refuse(path, tooLarge(got));
-    }
-    text.resize(got);
-    return text;
 }
 
 }  // namespace
@@ -876,10 +703,11 @@ StepSettings stepSettings(const Project& project, const ProjectStep& step) {
 
 Project parseProject(std::string_view text, const std::string& path) {
     Checker check(path, folderOf(path));
-    if (const auto where = KeyChainScanner(text).tooLong()) {
-        check.problem({*where, *where, nullptr}, "a dotted key of more than " +
-                                                     std::to_string(kMaxKeyParts) +
-                                                     " parts; no key of a project has more than 3");
+    if (const auto where = tooLongDottedKey(text)) {
+        const toml::source_position at{where->line, where->column};
+        check.problem({at, at, nullptr}, "a dotted key of more than " +
+                                             std::to_string(kMaxKeyParts) +
+                                             " parts; no key of a project has more than 3");
         throw ProjectError(check.messages());
     }
     toml::table document;
@@ -894,7 +722,7 @@ Project parseProject(std::string_view text, const std::string& path) {
     return project;
 }
 
-Project readProject(const std::string& path) { return parseProject(projectText(path), path); }
+Project readProject(const std::string& path) { return parseProject(readProjectText(path), path); }
 
 std::string writeProject(const Project& project, const std::string& projectPath) {
     const fs::path folder = folderOf(projectPath);
