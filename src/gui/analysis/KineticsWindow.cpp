@@ -563,7 +563,7 @@ void KineticsWindow::recompute() {
     showState();
 }
 
-void KineticsWindow::scanArrived(RateScan scan, std::exception_ptr error) {
+void KineticsWindow::scanArrived(RateScan scan, const std::exception_ptr& error) {
     if (error) {  // the scan never throws for its inputs: memory, or a thread
         std::string what = "the scan stopped on an unknown error";
         try {

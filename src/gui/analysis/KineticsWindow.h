@@ -140,7 +140,7 @@ private:
     void connectControls();
     void followMainWindow();
     /// The scan of the latest request, or what it threw.
-    void scanArrived(RateScan scan, std::exception_ptr error);
+    void scanArrived(RateScan scan, const std::exception_ptr& error);
     /// A failure: said, and the last result stays, greyed, not exported.
     void markStale(std::vector<Notice> notices);
     /// The buttons, the note and the grey for the present state.
@@ -165,8 +165,8 @@ private:
     Asked asked_;
     bool stale_ = false;
     QTimer* computingPause_ = nullptr;  // the computing note waits for a scan that takes a while
-    LatestCompute<RateScan> compute_{[this](RateScan scan, std::exception_ptr error) {
-        scanArrived(std::move(scan), std::move(error));
+    LatestCompute<RateScan> compute_{[this](RateScan scan, const std::exception_ptr& error) {
+        scanArrived(std::move(scan), error);
     }};
 };
 

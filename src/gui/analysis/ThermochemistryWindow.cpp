@@ -705,7 +705,7 @@ void ThermochemistryWindow::recompute() {
 }
 
 void ThermochemistryWindow::resultsArrived(std::vector<ThermoResult> results,
-                                           std::exception_ptr error) {
+                                           const std::exception_ptr& error) {
     if (error) {  // ThermoError, or a numeric fault at an extreme
         std::vector<Notice> notices;
         try {

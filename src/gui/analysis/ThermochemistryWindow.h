@@ -130,7 +130,7 @@ private:
     /// No table: another row, job or project, or a failure; running computations are dropped.
     void startOver();
     void recompute();
-    void resultsArrived(std::vector<ThermoResult> results, std::exception_ptr error);
+    void resultsArrived(std::vector<ThermoResult> results, const std::exception_ptr& error);
     /// The buttons, the note and the grey for the present state.
     void showState();
     /// Either low-mode chooser is not harmonic: the cutoff is read.
@@ -153,8 +153,8 @@ private:
     std::vector<Notice> askedNotices_;    // the chosen job's findings and notes, said with a result
     QTimer* computingPause_ = nullptr;    // the computing note waits for a computation that lasts
     LatestCompute<std::vector<ThermoResult>> compute_{
-        [this](std::vector<ThermoResult> results, std::exception_ptr error) {
-            resultsArrived(std::move(results), std::move(error));
+        [this](std::vector<ThermoResult> results, const std::exception_ptr& error) {
+            resultsArrived(std::move(results), error);
         }};
 };
 

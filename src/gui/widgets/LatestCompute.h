@@ -29,7 +29,7 @@ public:
     using Work = std::function<Result()>;
     /// Called on the UI thread with the latest start's result, or with what its work threw
     /// (`result` is then default-constructed).
-    using Done = std::function<void(Result result, std::exception_ptr error)>;
+    using Done = std::function<void(Result result, const std::exception_ptr& error)>;
 
     static constexpr int kMaxRunning = 2;
 
