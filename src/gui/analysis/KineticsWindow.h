@@ -87,7 +87,8 @@ public:
     bool exportable() const;
 
     /// The selected cells, or the whole table when none is, as tab-separated text on the
-    /// clipboard, a header of units first; an unavailable value is an empty cell.
+    /// clipboard, a header of units first; an unavailable value is an empty cell. This and the
+    /// two exports do nothing unless exportable().
     void copyTable();
     /// The table through the save dialog as CSV, one row per temperature; an unavailable value
     /// is an empty field. A failure is said on the message line; any earlier file stays whole.
@@ -95,9 +96,10 @@ public:
     /// The picture through the save dialog as PNG (300 dpi), SVG or PDF.
     void exportPicture();
 
-    /// Sets the controls from the open project's step (temperatures, tunnelling, low modes,
-    /// cutoff, scale, standard state) while the main window's rows hold its species, and
-    /// computes again. Called as a project opens.
+    /// Clears the table, fits and picture, dropping any scan still running; sets the controls
+    /// from the open project's step (temperatures, tunnelling, low modes, cutoff, scale,
+    /// standard state) while the main window's rows hold its species, and computes again.
+    /// Called as a project opens.
     void takeProjectSettings();
 
     QLineEdit* temperatures = nullptr;
