@@ -436,13 +436,20 @@ TEST(Project, everyListIsCappedBeforeItsItemsAreRead) {
         kInlinePath);
     EXPECT_EQ(p.defaults.temperaturesK->size(), 100000u);
     // Dots in strings, comments and numbers are no key's.
-    const Project dotted = parseProject(
-        "# a.b.c.d.e.f.g.h.i.j\n[defaults]\ntemperatures = [1.5, 2.5,3.5, 4.5]\n"
-        "[[step]]\nname = \"a.b.c.d.e.f.g.h.i.j\"\nreactants = ['r.r.r.r.r.r.r.r.r.r']\nts = "
-        "\"ts\"\n"
-        "[species.ts]\nfile = \"../s1_ts1_freq.out\"\n[species.'r.r.r.r.r.r.r.r.r.r']\n"
-        "file = \"../s1_ch4_freq.out\"\n",
-        kInlinePath);
+    const Project dotted = parseProject(R"(# a.b.c.d.e.f.g.h.i.j
+[defaults]
+temperatures = [1.5, 2.5,3.5, 4.5]
+solvent = """Water"""
+[[step]]
+name = '''a.b.c.d.e.f.g.h.i.j'''
+reactants = ['r.r.r.r.r.r.r.r.r.r']
+ts = "ts"
+[species.ts]
+file = "../s1_ts1_freq.out"
+[species.'r.r.r.r.r.r.r.r.r.r']
+file = "../s1_ch4_freq.out"
+)",
+                                        kInlinePath);
     EXPECT_EQ(dotted.steps[0].name, "a.b.c.d.e.f.g.h.i.j");
     std::string species = "[species]\n";
     for (std::size_t i = 0; i <= kMaxProjectSpecies; ++i)
