@@ -301,10 +301,9 @@ constexpr LabelledLine kLabelledLines[] = {
     {"Pressure", [](OrcaThermoLines& t, double v) { t.block.pressureAtm = v; }},
     {"Total Mass",
      [](OrcaThermoLines& t, double v) {
-         if (!(v > 0.0) || v > kMaxMoleculeMassAmu)
-             throw OrcaInvalidValue("the thermochemistry's total mass " + numberText(v) +
-                                    " amu is not a molecule's (above 0, at most 1,000,000 amu); "
-                                    "check the \"Total Mass\" line");
+         if (const auto outside = outsideRange(PhysicalQuantity::MolecularMass, v))
+             throw OrcaInvalidValue("the thermochemistry's total mass " + *outside +
+                                    ": not a molecule's; check the \"Total Mass\" line");
          t.printedMassAmu = v;
      }},
     {"Electronic energy", [](OrcaThermoLines& t, double v) { t.printed.electronicEnergy = v; },

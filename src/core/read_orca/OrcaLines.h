@@ -69,8 +69,6 @@ public:
 
 /// Heavier than any isotope (about 300 amu) by far: a mass past it is not an atom's.
 inline constexpr double kMaxAtomMassAmu = 1000.0;
-/// The same for a molecule a frequency job handles.
-inline constexpr double kMaxMoleculeMassAmu = 1e6;
 /// The same for a vibrational frequency, either sign.
 inline constexpr double kMaxFrequencyPerCm = 1e5;
 
