@@ -27,6 +27,15 @@
 namespace kinetra::cli {
 namespace {
 
+// FILE of FILE[:N], or the text itself when it does not parse.
+std::string parseJobSourcePath(const std::string& file) {
+    try {
+        return parseJobSource(file).path;
+    } catch (const std::exception&) {
+        return file;
+    }
+}
+
 // The job FILE[:N] names, with its thermochemistry and, after --energy, its energy job.
 struct ThermoJob {
     EstructuraPtr job;
@@ -67,7 +76,11 @@ std::optional<ThermoJob> loadThermoJob(const std::string& file, std::ostream& er
         loaded.species.job = loaded.job;
         loaded.species.file = source.path;
     } catch (const std::exception& e) {
-        err << "error: " << file << ": " << e.what() << "\n";
+        // The readers' messages name the file themselves ("FILE: line 4: ..."); say it once.
+        const std::string message = e.what();
+        const std::string path = parseJobSourcePath(file);
+        err << "error: " << (message.rfind(path + ":", 0) == 0 ? "" : file + ": ") << message
+            << "\n";
         return std::nullopt;
     }
     return loaded;

@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kinetra {
@@ -187,6 +188,38 @@ TEST(CliThermo, aJobWithoutFrequenciesFailsNamingTheFile) {
     EXPECT_EQ(result.err.rfind("error: ", 0), 0u) << result.err;
     EXPECT_NE(result.err.find(file), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("thermochemistry"), std::string::npos) << result.err;
+}
+
+// S8's H atom is a single point: its thermochemistry is translation and the doublet's R ln 2.
+// Gaussian printed for S4's H atom (a frequency job, same mass 1.00783 amu) at 298.15 K and
+// 1 atm: thermal corrections to H 0.002360 and to G -0.010654 hartree.
+TEST(CliThermo, anAtomsSinglePointIsTranslationAndItsSpin) {
+    const Json rows = jsonOf(runCli({"thermo", dataFile("s8_h_atom_single_point.log"), "--json"}));
+    ASSERT_EQ(rows.size(), 1u);
+    const double e = rows[0]["E"].get<double>();
+    EXPECT_EQ(e, -0.466581850384);
+    EXPECT_NEAR(rows[0]["H"].get<double>() - e, 0.002360, 1e-6);
+    EXPECT_NEAR(rows[0]["G"].get<double>() - e, -0.010654, 1e-6);
+    // An O atom (the same file made a triplet oxygen) warns that its orbital and spin-orbit
+    // levels are left out, so --strict refuses it.
+    const fs::path folder = fs::temp_directory_path() / "kinetra_thermo_atom";
+    fs::create_directories(folder);
+    const fs::path oxygen = folder / "o_atom.log";
+    {
+        std::string text = slurp(dataFile("s8_h_atom_single_point.log"));
+        for (const auto& [from, to] :
+             {std::pair<std::string, std::string>{"      1          1           0",
+                                                  "      1          8           0"},
+              {"Multiplicity = 2", "Multiplicity = 3"}})
+            for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at))
+                text.replace(at, from.size(), to);
+        std::ofstream(oxygen) << text;
+    }
+    const auto o = runCli({"thermo", oxygen.string()});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.err.find("spin-orbit levels are left out"), std::string::npos) << o.err;
+    EXPECT_EQ(runCli({"thermo", oxygen.string(), "--strict"}).status, 1);
+    fs::remove_all(folder);
 }
 
 TEST(CliThermo, badTemperatureListsAreUsageErrors) {

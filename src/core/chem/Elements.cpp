@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
+#include <limits>
 #include <utility>
 
 namespace kinetra {
@@ -77,6 +79,21 @@ int atomicNumberOf(std::string_view symbol) {
     for (std::size_t i = 0; i < kSymbols.size(); ++i)
         if (sameIgnoringCase(symbol, kSymbols[i])) return static_cast<int>(i) + 1;
     return 0;
+}
+
+// Most abundant isotopes, AME2016 (M. Wang et al., Chin. Phys. C 2017, 41, 030003), to the
+// five decimals Gaussian prints.
+double isotopeMassAmu(int atomicNumber) {
+    static constexpr double kMasses[] = {
+        1.00783,  4.00260,  7.01600,  9.01218,  11.00931, 12.00000, 14.00307, 15.99491, 18.99840,
+        19.99244, 22.98977, 23.98504, 26.98154, 27.97693, 30.97376, 31.97207, 34.96885, 39.96238,
+        38.96371, 39.96259, 44.95591, 47.94795, 50.94396, 51.94051, 54.93805, 55.93494, 58.93320,
+        57.93534, 62.92960, 63.92914, 68.92557, 73.92118, 74.92160, 79.91652, 78.91834, 83.91151};
+    constexpr int kIodine = 53;
+    if (atomicNumber == kIodine) return 126.90447;
+    if (atomicNumber < 1 || atomicNumber > static_cast<int>(std::size(kMasses)))
+        return std::numeric_limits<double>::quiet_NaN();
+    return kMasses[atomicNumber - 1];
 }
 
 ElementCounts elementCounts(const std::vector<Atom>& atoms) {

@@ -19,6 +19,10 @@ std::string_view elementSymbol(int atomicNumber);
 /// else, dummy and ghost atoms ("X", "Bq", "-") included.
 int atomicNumberOf(std::string_view symbol);
 
+/// The mass of the element's most abundant isotope in amu, as Gaussian and ORCA take an atom's
+/// mass; NaN for an element past the table (H to Kr, and I).
+double isotopeMassAmu(int atomicNumber);
+
 /// Atoms per atomic number.
 using ElementCounts = std::map<int, int>;
 

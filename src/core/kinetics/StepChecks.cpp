@@ -11,6 +11,7 @@
 #include "numeric/Superposition.h"
 #include "text/ListText.h"
 #include "text/NumberText.h"
+#include "thermo/JobThermo.h"
 
 namespace kinetra {
 namespace {
@@ -285,7 +286,9 @@ void spin(const StepJobs& jobs, std::vector<Finding>& out) {
 void partialEnergies(const StepJobs& jobs, std::vector<Finding>& out) {
     std::vector<std::string> with, without;
     for (Role role : kRoles)
-        if (const auto& j = jobs[roleIndex(role)])
+        // An atom's single point is its own energy at whatever level it was run: it sides with
+        // the others, whether they take high-level energies or not.
+        if (const auto& j = jobs[roleIndex(role)]; j && !isAtomSinglePoint(*j->job))
             (j->energyJob ? with : without).emplace_back(roleLabel(role));
     if (with.empty() || without.empty()) return;
     out.push_back(stepFinding(Severity::Error, "partial-energies", std::nullopt, {},

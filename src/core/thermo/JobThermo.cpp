@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chem/Elements.h"
 #include "numeric/Codata2018.h"
 #include "text/NumberText.h"
 
@@ -118,9 +119,49 @@ std::optional<ChosenEnergy> lastPrintedEnergy(const Estructura& job) {
 
 bool hasThermochemistry(const Estructura& job) { return job.thermochemistry.block != nullptr; }
 
+namespace {
+
+// A single point of one atom: translation and the spin degeneracy are all there is, so no
+// frequency job is needed. Gaussian's convention, q_e = 2S + 1, is exact for H; for heavier
+// atoms the orbital degeneracy and spin-orbit levels are left out, and a note says so.
+std::optional<JobThermo> atomThermo(const Estructura& job) {
+    const auto& atoms = job.geometry.atoms;
+    if (atoms.size() != 1) return std::nullopt;
+    const int z = atoms.front().atomicNumber;
+    const double mass = isotopeMassAmu(z);
+    if (std::isnan(mass))
+        throw ThermoError("the job is a single atom (" + std::string(elementSymbol(z)) +
+                          ") whose isotope mass Kinetra does not hold; give a frequency job of it");
+    JobThermo out;
+    out.input.kind = MoleculeKind::Atom;
+    out.input.massAmu = mass;
+    const auto cm = chargeAndMultiplicity(job);
+    out.input.spinMultiplicity = cm && cm->second >= 1 ? cm->second : 1;
+    const auto energy = lastPrintedEnergy(job);
+    out.energy = energy ? *energy : ChosenEnergy{"none", std::numeric_limits<double>::quiet_NaN()};
+    out.input.electronicEnergyHartree = out.energy.hartree;
+    out.printed.temperatureK = out.conditions.temperatureK;
+    out.printed.pressureAtm = out.conditions.pressureAtm;
+    out.printed.massAmu = mass;
+    if (z != 1)
+        out.notes.push_back("the electronic partition function of " +
+                            std::string(elementSymbol(z)) +
+                            " is its spin multiplicity alone: its orbital degeneracy and "
+                            "spin-orbit levels are left out, as Gaussian leaves them out");
+    return out;
+}
+
+}  // namespace
+
+bool isAtomSinglePoint(const Estructura& job) {
+    return !hasThermochemistry(job) && job.geometry.atoms.size() == 1;
+}
+
 JobThermo jobThermo(const Estructura& job) {
-    if (!hasThermochemistry(job))
+    if (!hasThermochemistry(job)) {
+        if (auto atom = atomThermo(job)) return *atom;
         throw ThermoError("the job has no thermochemistry block (no frequency calculation)");
+    }
     const ThermoBlock& block = *job.thermochemistry.block;
     JobThermo out;
     out.printed = block;

@@ -39,6 +39,10 @@ bool hasThermochemistry(const Estructura& job);
 /// else that difference itself.
 JobThermo jobThermo(const Estructura& job);
 
+/// A job without a thermochemistry block whose geometry is one atom: jobThermo gives it the
+/// atom's translation and spin degeneracy, and its energy counts as its own high-level one.
+bool isAtomSinglePoint(const Estructura& job);
+
 /// The electronic energy the job stands for when it gives another job's energy: its
 /// thermochemistry's energy when it has a block, else ONIOM's extrapolated energy, else the
 /// last total energy it printed (SCF, a double hybrid's, MP2 ... CCSD(T)). Empty: none.

@@ -80,9 +80,12 @@ void validate(const ThermoInput& input, const ThermoConditions& conditions,
         requirePositive(thetaK, "a rotational temperature (K)");
     if (input.kind == MoleculeKind::Atom && !input.frequenciesPerCm.empty())
         throw ThermoError("an atom has no vibrational frequencies");
+    // No molecular vibration comes near 100,000 cm-1; past it a partition function overflows.
+    constexpr double kMaxFrequencyPerCm = 1e5;
     for (const double frequency : input.frequenciesPerCm)
-        if (!std::isfinite(frequency))
-            throw ThermoError("a frequency must be a finite number, not " + numberText(frequency));
+        if (!(std::fabs(frequency) <= kMaxFrequencyPerCm))
+            throw ThermoError("a frequency must be a number within ±100,000 cm-1, not " +
+                              numberText(frequency));
 }
 
 double pressurePa(const ThermoConditions& conditions) {

@@ -219,6 +219,8 @@ TEST(ThermoErrors, refusesInputsThatDescribeNoGas) {
          "rotational temperature"},
         {"NaN frequency", [&] { auto i = good; i.frequenciesPerCm[0] = nan; return i; }(), {}, {},
          "frequency"},
+        {"frequency of 1e308", [&] { auto i = good; i.frequenciesPerCm[0] = 1e308; return i; }(),
+         {}, {}, "a frequency must be a number within"},
         {"zero scale", good, {}, {LowModeEntropy::Harmonic, LowModeEnthalpy::Harmonic, 100.0, 0.0},
          "scale factor"},
         {"zero cutoff", good, {}, {LowModeEntropy::Grimme, LowModeEnthalpy::Harmonic, 0.0, 1.0},
