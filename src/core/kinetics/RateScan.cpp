@@ -66,7 +66,8 @@ ThermoResult ensembleAt(const ScanEnsemble& ensemble, const ThermoConditions& co
     for (std::size_t i = 0; i < ensemble.members.size(); ++i) {
         const ThermoResult r = computeThermochemistry(ensemble.members[i], conditions, options);
         if (i == 0) first = r;
-        members.push_back(quasiHarmonicMember(r));
+        const double degeneracy = i < ensemble.degeneracies.size() ? ensemble.degeneracies[i] : 1.0;
+        members.push_back(quasiHarmonicMember(r, degeneracy));
     }
     const EnsembleThermo combined =
         combineEnsemble(members, conditions.temperatureK, ensemble.rule);

@@ -38,6 +38,9 @@ struct ScanEnsemble {
     std::vector<ThermoInput> members;
     std::vector<std::string> files;  // each member's FILE, for the output
     std::vector<std::size_t> jobs;   // each member's job in its file
+    /// Each member's degeneracy (2: it stands for itself and its mirror image); empty or
+    /// shorter than `members`: 1 for those left.
+    std::vector<double> degeneracies;
     EnsembleRule rule = EnsembleRule::Boltzmann;
 };
 

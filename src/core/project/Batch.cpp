@@ -12,6 +12,7 @@
 #include <set>
 #include <thread>
 
+#include "kinetics/EnsembleChecks.h"
 #include "kinetics/ScanInputs.h"
 #include "read/ReadJobs.h"
 #include "thermo/JobThermo.h"
@@ -53,6 +54,11 @@ std::set<std::string> stepFiles(const Project& project, const ProjectStep& step)
         if (s == nullptr) continue;
         files.insert(s->file.string());
         if (scan && s->energyFile) files.insert(s->energyFile->string());
+        if (!scan || !s->isEnsemble()) continue;
+        for (const ProjectConformer& c : s->conformers) {
+            files.insert(c.file.string());
+            if (c.energyFile) files.insert(c.energyFile->string());
+        }
     }
     return files;
 }
@@ -150,6 +156,12 @@ void runClassic(StepContext& c, const ProjectStep& step, StepResult& result,
             throw KinetraError("species '" + s->name +
                                "' gives 'energy', which only a rate scan uses; give the step "
                                "'temperatures' or leave 'energy' out");
+    for (const ProjectSpecies* s : species)
+        if (s != nullptr && s->isEnsemble())
+            throw KinetraError("species '" + s->name + "' is an ensemble of " +
+                               std::to_string(s->conformers.size()) +
+                               " conformers: give the step temperatures; the classic run takes "
+                               "one job per species");
     RunRequest request;
     request.settings = stepSettings(c.project, step).run;
     for (Role role : kRoles) {
@@ -178,6 +190,67 @@ void takeEnergy(StepContext& c, const ProjectSpecies& s, ScanSpeciesJob& species
     takeEnergyFrom(species, *c.cache.get(file, c.timing.readSeconds), file, s.energyJob);
 }
 
+// One member's thermochemistry inputs, its energy from its own energy job when it gives one.
+struct LoadedMember {
+    EstructuraPtr job;
+    std::size_t index = 0;
+    JobThermo thermo;
+};
+
+LoadedMember loadMember(StepContext& c, Role role, const ProjectConformer& member) {
+    const std::string file = member.file.string();
+    const JobsPtr held = c.cache.get(file, c.timing.readSeconds);
+    LoadedMember out;
+    out.index = thermoJob(*held, file, member.job);
+    out.job = (*held)[out.index];
+    try {
+        out.thermo = jobThermo(*out.job);
+        if (member.energyFile) {
+            const std::string energyFile = member.energyFile->string();
+            out.thermo.energy = electronicEnergyOf(*c.cache.get(energyFile, c.timing.readSeconds),
+                                                   energyFile, member.energyJob);
+            out.thermo.input.electronicEnergyHartree = out.thermo.energy.hartree;
+        }
+    } catch (const ThermoError& e) {
+        throw ThermoError(std::string(roleLabel(role)) + " (" + file + "): " + e.what());
+    }
+    return out;
+}
+
+// A role given as conformers, as `scan` builds it: the members checked together (findings
+// appended to `notes`), each duplicate's second copy left out; the transition state's imaginary
+// frequency is then its lowest-energy member's.
+void addEnsemble(StepContext& c, Role role, const ProjectSpecies& s, ScanRequest& request,
+                 std::vector<Finding>& notes) {
+    std::vector<LoadedMember> loaded;
+    std::vector<EnsembleMemberJob> members;
+    for (const ProjectConformer& member : s.conformers) {
+        loaded.push_back(loadMember(c, role, member));
+        const JobThermo& t = loaded.back().thermo;
+        members.push_back({loaded.back().job, member.file.string(), t.energy.hartree,
+                           t.input.rotationalTemperaturesK});
+    }
+    const EnsembleCheck check = checkEnsemble(members, role);
+    notes.insert(notes.end(), check.findings.begin(), check.findings.end());
+    ScanEnsemble ensemble;
+    ensemble.rule = s.ensemble.value_or(EnsembleRule::Boltzmann);
+    std::size_t lowest = check.kept.front();
+    for (const std::size_t i : check.kept) {
+        ensemble.members.push_back(loaded[i].thermo.input);
+        ensemble.files.push_back(members[i].file);
+        ensemble.jobs.push_back(loaded[i].index);
+        ensemble.degeneracies.push_back(s.conformers[i].degeneracy);
+        if (members[i].electronicEnergyHartree < members[lowest].electronicEnergyHartree)
+            lowest = i;
+    }
+    if (role == Role::TransitionState) {
+        const auto& f = loaded[lowest].thermo.input.frequenciesPerCm;
+        const auto most = std::min_element(f.begin(), f.end());
+        if (most != f.end() && *most < 0) request.imaginaryFrequencyPerCm = *most;
+    }
+    request.ensembles[roleIndex(role)] = std::move(ensemble);
+}
+
 void runScan(StepContext& c, const ProjectStep& step, StepResult& result,
              const StepObserver& observer) {
     const StepSettings settings = stepSettings(c.project, step);
@@ -195,6 +268,9 @@ void runScan(StepContext& c, const ProjectStep& step, StepResult& result,
     }
     ScanRequest request;
     std::vector<Finding> notes = fillScanSpecies(request, jobs);
+    for (Role role : kRoles)
+        if (const ProjectSpecies* s = species[roleIndex(role)]; s != nullptr && s->isEnsemble())
+            addEnsemble(c, role, *s, request, notes);
     request.degeneracy = settings.run.degeneracy;
     request.temperaturesK = settings.temperaturesK;
     request.standardState = settings.standardState;

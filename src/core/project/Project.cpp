@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "project/Project.h"
 
+#include <glob.h>
+
 #include <toml++/toml.h>
 
 #include <algorithm>
@@ -24,7 +26,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kTopKeys[] = {"defaults", "species", "step"};
-constexpr std::string_view kSpeciesKeys[] = {"file", "job", "energy", "energy_job"};
+constexpr std::string_view kSpeciesKeys[] = {"file",       "job",        "energy",
+                                             "energy_job", "conformers", "ensemble"};
+constexpr std::string_view kConformerKeys[] = {"file", "job", "energy", "energy_job", "degeneracy"};
 constexpr std::string_view kStepKeys[] = {"name", "reactants", "ts", "products"};
 constexpr std::string_view kOptionKeys[] = {
     "temperatures",   "tunnelling",        "qrrho",    "qh_enthalpy", "cutoff",  "scale",
@@ -132,6 +136,9 @@ public:
     std::optional<E> choice(const toml::table& table, std::string_view key,
                             std::span<const OptionWord<E>> names);
     std::optional<fs::path> existingFile(const toml::table& table, std::string_view key);
+    std::optional<fs::path> existingPath(const toml::source_region& where, std::string_view key,
+                                         const std::string& written);
+    std::vector<fs::path> globbed(const toml::source_region& where, const std::string& written);
 
 private:
     std::string file_;
@@ -274,27 +281,66 @@ fs::path resolvedPath(const fs::path& folder, const std::string& written) {
 std::optional<fs::path> Checker::existingFile(const toml::table& table, std::string_view key) {
     const auto written = string(table, key);
     if (!written) return std::nullopt;
-    const toml::source_region& where = table.get(key)->source();
-    if (written->empty()) {
+    return existingPath(table.get(key)->source(), key, *written);
+}
+
+std::optional<fs::path> Checker::existingPath(const toml::source_region& where,
+                                              std::string_view key, const std::string& written) {
+    if (written.empty()) {
         problem(where, inQuotes(key) + " is empty; give the path of an output file");
         return std::nullopt;
     }
     // A NUL would cut the path short; the walk over every string has said so.
-    if (written->find('\0') != std::string::npos) return std::nullopt;
-    const fs::path path = resolvedPath(folder_, *written);
+    if (written.find('\0') != std::string::npos) return std::nullopt;
+    const fs::path path = resolvedPath(folder_, written);
     std::error_code error;
     const auto status = fs::status(path, error);
     if (error == std::errc::too_many_symbolic_link_levels)
-        problem(where, inQuotes(*written) + " is a loop of symbolic links (" + path.string() +
+        problem(where, inQuotes(written) + " is a loop of symbolic links (" + path.string() +
                            "); point the link at an output file");
     else if (error && error != std::errc::no_such_file_or_directory)
-        problem(where, "cannot look at " + inQuotes(*written) + " (" + path.string() +
+        problem(where, "cannot look at " + inQuotes(written) + " (" + path.string() +
                            "): " + error.message());
     else if (!fs::exists(status))
-        problem(where, "no file " + inQuotes(*written) + " (looked for " + path.string() + ")");
+        problem(where, "no file " + inQuotes(written) + " (looked for " + path.string() + ")");
     else if (!fs::is_regular_file(status))
-        problem(where, inQuotes(*written) + " is not a regular file (" + path.string() + ")");
+        problem(where, inQuotes(written) + " is not a regular file (" + path.string() + ")");
     return path;
+}
+
+// A glob's metacharacters in the project's folder taken as they are.
+std::string globEscaped(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '*' || c == '?' || c == '[' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+std::vector<fs::path> Checker::globbed(const toml::source_region& where,
+                                       const std::string& written) {
+    if (written.find('\0') != std::string::npos) return {};
+    const fs::path given(written);
+    const std::string pattern =
+        given.is_absolute() ? written : globEscaped(folder_.string()) + "/" + written;
+    glob_t found{};
+    const int status = ::glob(pattern.c_str(), 0, nullptr, &found);
+    std::vector<std::string> matched;
+    if (status == 0) matched.assign(found.gl_pathv, found.gl_pathv + found.gl_pathc);
+    ::globfree(&found);
+    std::vector<fs::path> files;
+    for (const std::string& m : matched) {
+        std::error_code error;
+        if (fs::is_regular_file(m, error)) files.push_back(fs::path(m).lexically_normal());
+    }
+    // Byte order, whatever the locale's collation.
+    std::sort(files.begin(), files.end(),
+              [](const fs::path& a, const fs::path& b) { return a.native() < b.native(); });
+    if (files.empty())
+        problem(where, "no output file matches " + inQuotes(written) + " (looked for " + pattern +
+                           "); mend the pattern or name the files one by one");
+    return files;
 }
 
 bool writtenAbsolute(const toml::table& table, std::string_view key) {
@@ -400,6 +446,114 @@ ProjectOptions readOptions(Checker& check, const toml::table& table) {
     return o;
 }
 
+// A member's degeneracy: a finite number of 1 or more.
+double conformerDegeneracy(Checker& check, const toml::table& table) {
+    const toml::node* node = table.get("degeneracy");
+    if (node == nullptr) return 1.0;
+    const auto value = check.number(*node, "degeneracy");
+    if (!value) return 1.0;
+    if (!(std::isfinite(*value) && *value >= 1.0)) {
+        check.problem(node->source(),
+                      "a conformer's 'degeneracy' must be a number of 1 or more "
+                      "(2 counts its mirror image), not " +
+                          numberText(*value));
+        return 1.0;
+    }
+    return *value;
+}
+
+ProjectConformer conformerTable(Checker& check, const toml::table& table,
+                                const std::string& species) {
+    check.checkKeys(table, kConformerKeys, {}, "a conformer of species " + inQuotes(species));
+    ProjectConformer c;
+    if (!table.contains("file"))
+        check.problem(table.source(),
+                      "a conformer of species " + inQuotes(species) + " needs 'file'");
+    if (const auto file = check.existingFile(table, "file")) c.file = *file;
+    c.job = check.count(table, "job");
+    c.energyFile = check.existingFile(table, "energy");
+    c.energyJob = check.count(table, "energy_job");
+    if (table.contains("energy_job") && !table.contains("energy"))
+        check.problem(table.get("energy_job")->source(),
+                      "'energy_job' needs 'energy', the file it counts in");
+    c.degeneracy = conformerDegeneracy(check, table);
+    c.fileAbsolute = writtenAbsolute(table, "file");
+    c.energyFileAbsolute = writtenAbsolute(table, "energy");
+    return c;
+}
+
+// One item of 'conformers': a path, a glob of paths, or a table; appended to `out`.
+void readConformer(Checker& check, const toml::node& item, const std::string& species,
+                   std::vector<ProjectConformer>& out) {
+    if (const auto* table = item.as_table()) {
+        out.push_back(conformerTable(check, *table, species));
+        return;
+    }
+    const auto* text = item.as_string();
+    if (text == nullptr) {
+        check.problem(item.source(), "a conformer of species " + inQuotes(species) +
+                                         " is a path or a table {file, job, energy, energy_job, "
+                                         "degeneracy}, not " +
+                                         std::string(typeName(item.type())));
+        return;
+    }
+    const std::string& written = text->get();
+    const bool absolute = fs::path(written).is_absolute();
+    if (written.find_first_of("*?[") == std::string::npos) {
+        if (const auto file = check.existingPath(item.source(), "conformers", written))
+            out.push_back({*file, std::nullopt, std::nullopt, std::nullopt, 1.0, absolute, false});
+        return;
+    }
+    for (fs::path& file : check.globbed(item.source(), written))
+        out.push_back(
+            {std::move(file), std::nullopt, std::nullopt, std::nullopt, 1.0, absolute, false});
+}
+
+std::vector<ProjectConformer> readConformers(Checker& check, const toml::node& node,
+                                             const std::string& species) {
+    std::vector<ProjectConformer> out;
+    const auto* list = node.as_array();
+    if (list == nullptr) {
+        check.problem(node.source(), "'conformers' must be an array of paths or tables, not " +
+                                         std::string(typeName(node.type())));
+        return out;
+    }
+    if (list->empty()) check.problem(node.source(), "'conformers' is empty; give at least one");
+    for (const toml::node& item : *list) {
+        readConformer(check, item, species, out);
+        if (out.size() > kMaxProjectConformers) {
+            check.problem(node.source(), "species " + inQuotes(species) + " has more than " +
+                                             std::to_string(kMaxProjectConformers) +
+                                             " conformers; keep the lowest few");
+            return {};
+        }
+    }
+    return out;
+}
+
+// 'file' or 'conformers', one of them; with conformers the species-level job and energy belong
+// to each member.
+void checkSpeciesSource(Checker& check, const toml::table& table, const std::string& name) {
+    const toml::node* conformers = table.get("conformers");
+    if (conformers == nullptr) {
+        if (!table.contains("file"))
+            check.problem(table.source(),
+                          "species " + inQuotes(name) + " needs 'file' (one job) or 'conformers'");
+        if (const toml::node* rule = table.get("ensemble"))
+            check.problem(rule->source(), "'ensemble' needs 'conformers', the members it combines");
+        return;
+    }
+    if (table.contains("file"))
+        check.problem(conformers->source(), "species " + inQuotes(name) +
+                                                " gives both 'file' and 'conformers'; give one "
+                                                "job by 'file' or the members by 'conformers'");
+    for (std::string_view key : {"job", "energy", "energy_job"})
+        if (const toml::node* node = table.get(key))
+            check.problem(node->source(), inQuotes(key) + " of species " + inQuotes(name) +
+                                              " goes in each conformer's table {file, " +
+                                              std::string(key) + "} when it gives 'conformers'");
+}
+
 ProjectSpecies readSpecies(Checker& check, std::string name, const toml::node& node) {
     ProjectSpecies s;
     s.name = std::move(name);
@@ -412,8 +566,21 @@ ProjectSpecies readSpecies(Checker& check, std::string name, const toml::node& n
         return s;
     }
     check.checkKeys(*table, kSpeciesKeys, {}, "species " + inQuotes(s.name));
-    if (!table->contains("file"))
-        check.problem(table->source(), "species " + inQuotes(s.name) + " needs 'file'");
+    checkSpeciesSource(check, *table, s.name);
+    if (const toml::node* conformers = table->get("conformers")) {
+        s.conformers = readConformers(check, *conformers, s.name);
+        s.ensemble = check.choice<EnsembleRule>(*table, "ensemble", kEnsembleWords);
+        if (!s.conformers.empty()) {
+            const ProjectConformer& first = s.conformers.front();
+            s.file = first.file;
+            s.job = first.job;
+            s.energyFile = first.energyFile;
+            s.energyJob = first.energyJob;
+            s.fileAbsolute = first.fileAbsolute;
+            s.energyFileAbsolute = first.energyFileAbsolute;
+        }
+        return s;
+    }
     if (const auto file = check.existingFile(*table, "file")) s.file = *file;
     s.job = check.count(*table, "job");
     s.energyFile = check.existingFile(*table, "energy");
@@ -644,6 +811,24 @@ void writeOptions(std::ostringstream& out, const ProjectOptions& o) {
     number("viscosity", o.viscosityPaS);
 }
 
+// Each member as an inline table on its own line, globs written out as the files they matched.
+void writeConformers(std::ostringstream& out, const ProjectSpecies& s, const fs::path& folder) {
+    out << "conformers = [\n";
+    for (const ProjectConformer& c : s.conformers) {
+        out << "    { file = " << tomlPath(c.file, folder, c.fileAbsolute);
+        if (c.job) out << ", job = " << *c.job;
+        if (c.energyFile)
+            out << ", energy = " << tomlPath(*c.energyFile, folder, c.energyFileAbsolute);
+        if (c.energyJob) out << ", energy_job = " << *c.energyJob;
+        if (c.degeneracy != 1.0) out << ", degeneracy = " << tomlNumber(c.degeneracy);
+        out << " },\n";
+    }
+    out << "]\n";
+    if (s.ensemble)
+        out << "ensemble = " << tomlString(optionName<EnsembleRule>(kEnsembleWords, *s.ensemble))
+            << "\n";
+}
+
 fs::path folderOf(const std::string& projectPath) {
     return linkTarget(fs::absolute(fs::path(projectPath))).lexically_normal().parent_path();
 }
@@ -733,6 +918,10 @@ std::string writeProject(const Project& project, const std::string& projectPath)
     }
     for (const auto& s : project.species) {
         out << (out.tellp() > 0 ? "\n" : "") << "[species." << tomlKey(s.name) << "]\n";
+        if (!s.conformers.empty()) {
+            writeConformers(out, s, folder);
+            continue;
+        }
         out << "file = " << tomlPath(s.file, folder, s.fileAbsolute) << "\n";
         if (s.job) out << "job = " << *s.job << "\n";
         if (s.energyFile)

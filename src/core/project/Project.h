@@ -17,6 +17,7 @@
 #include "error/KinetraError.h"
 #include "kinetics/RateScan.h"
 #include "kinetics/RunRequest.h"
+#include "thermo/Ensemble.h"
 #include "thermo/Thermochemistry.h"
 
 namespace kinetra {
@@ -26,6 +27,8 @@ namespace kinetra {
 inline constexpr std::size_t kMaxProjectBytes = std::size_t{64} << 20;
 inline constexpr std::size_t kMaxProjectSpecies = 100000;
 inline constexpr std::size_t kMaxProjectSteps = 100000;
+/// The conformers of one species, globs expanded.
+inline constexpr std::size_t kMaxProjectConformers = 100000;
 /// An integer written where a number is wanted is read exactly up to 2^53, and refused past it.
 inline constexpr std::int64_t kMaxExactInteger = std::int64_t{1} << 53;
 /// The mistakes listed at most; one more line counts the others.
@@ -41,7 +44,22 @@ private:
     std::vector<std::string> problems_;
 };
 
-/// One species: a job of an output file, and optionally the energy from a job of another.
+/// One member of a species given as conformers; the paths resolved as a species' `file`.
+struct ProjectConformer {
+    std::filesystem::path file;
+    std::optional<std::size_t> job;
+    std::optional<std::filesystem::path> energyFile;
+    std::optional<std::size_t> energyJob;
+    double degeneracy = 1.0;  // >= 1; 2 counts a member's mirror image
+    bool fileAbsolute = false;
+    bool energyFileAbsolute = false;
+
+    bool operator==(const ProjectConformer&) const = default;
+};
+
+/// One species: a job of an output file, and optionally the energy from a job of another. A
+/// species given as conformers holds them all, and its file, job and energy are the first
+/// member's, so that a caller that takes one job per species finds one.
 struct ProjectSpecies {
     std::string name;
     std::filesystem::path file;      // resolved: absolute, or joined to the project's folder
@@ -51,6 +69,11 @@ struct ProjectSpecies {
     /// The file wrote the path absolute: writeProject writes it so again instead of relative.
     bool fileAbsolute = false;
     bool energyFileAbsolute = false;
+    std::vector<ProjectConformer> conformers;  // empty: the species was given by `file`
+    std::optional<EnsembleRule> ensemble;      // as written; absent: Boltzmann
+
+    /// Given as more than one conformer: a rate scan combines them, the classic run refuses.
+    bool isEnsemble() const { return conformers.size() > 1; }
 
     bool operator==(const ProjectSpecies&) const = default;
 };
