@@ -227,7 +227,7 @@ Project windowProject(const MainWindowInputs& inputs) {
         if (!held) continue;
         const std::string name = kSpeciesNames[roleIndex(role)];
         project.species.push_back(
-            {name, absolutePath(held->file), held->job, std::nullopt, std::nullopt});
+            {.name = name, .file = absolutePath(held->file), .job = held->job});
         addToStep(step, role, name);
     }
     step.options = windowOptions(inputs);
