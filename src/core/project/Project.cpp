@@ -519,12 +519,20 @@ std::vector<ProjectConformer> readConformers(Checker& check, const toml::node& n
         return out;
     }
     if (list->empty()) check.problem(node.source(), "'conformers' is empty; give at least one");
+    const auto tooMany = [&] {
+        check.problem(node.source(), "species " + inQuotes(species) + " has more than " +
+                                         std::to_string(kMaxProjectConformers) +
+                                         " conformers; keep the lowest few");
+    };
+    // Before any item is read, and again as globs add theirs.
+    if (list->size() > kMaxProjectConformers) {
+        tooMany();
+        return out;
+    }
     for (const toml::node& item : *list) {
         readConformer(check, item, species, out);
         if (out.size() > kMaxProjectConformers) {
-            check.problem(node.source(), "species " + inQuotes(species) + " has more than " +
-                                             std::to_string(kMaxProjectConformers) +
-                                             " conformers; keep the lowest few");
+            tooMany();
             return {};
         }
     }

@@ -69,8 +69,8 @@ struct ProjectSpecies {
     /// The file wrote the path absolute: writeProject writes it so again instead of relative.
     bool fileAbsolute = false;
     bool energyFileAbsolute = false;
-    std::vector<ProjectConformer> conformers;  // empty: the species was given by `file`
-    std::optional<EnsembleRule> ensemble;      // as written; absent: Boltzmann
+    std::vector<ProjectConformer> conformers{};  // empty: the species was given by `file`
+    std::optional<EnsembleRule> ensemble{};      // as written; absent: Boltzmann
 
     /// Given as more than one conformer: a rate scan combines them, the classic run refuses.
     bool isEnsemble() const { return conformers.size() > 1; }

@@ -198,6 +198,38 @@ TEST(Project, reportsEachMistakeAtItsLineAndColumn) {
         {"[species.x]\njob = 0", "1:1", "species 'x' needs 'file'"},
         {"[species.x]\nfile = \"../s1_ch4_freq.out\"\nenergy_job = 1", "3:14",
          "'energy_job' needs 'energy'"},
+        // conformers
+        {"[species.x]\nfile = \"../s8_ts_conformer_067.log\"\n"
+         "conformers = [\"../s8_ts_conformer_180.log\"]",
+         "3:14", "species 'x' gives both 'file' and 'conformers'"},
+        {"[species.x]\nensemble = \"lowest\"", "1:1",
+         "species 'x' needs 'file' (one job) or 'conformers'"},
+        {"[species.x]\nfile = \"../s1_ch4_freq.out\"\nensemble = \"lowest\"", "3:12",
+         "'ensemble' needs 'conformers'"},
+        {"[species.x]\nconformers = []", "2:14", "'conformers' is empty; give at least one"},
+        {"[species.x]\nconformers = \"../s8_ts_conformer_067.log\"", "2:14",
+         "'conformers' must be an array of paths or tables, not a string"},
+        {"[species.x]\nconformers = [\"../nothing_*.log\"]", "2:15",
+         "no output file matches '../nothing_*.log' (looked for " + dataFile("projects").string() +
+             "/../nothing_*.log)"},
+        {"[species.x]\nconformers = [\"../nowhere.log\"]", "2:15", "no file '../nowhere.log'"},
+        {"[species.x]\nconformers = [\"../s8_ts_conformer_067.log\", 3]", "2:45",
+         "a conformer of species 'x' is a path or a table {file, job, energy, energy_job, "
+         "degeneracy}, not an integer"},
+        {"[species.x]\nconformers = [{ job = 0 }]", "2:15",
+         "a conformer of species 'x' needs 'file'"},
+        {"[species.x]\nconformers = [{ file = \"../s8_ts_conformer_067.log\", colour = 1 }]",
+         "2:54", "unknown key 'colour' in a conformer of species 'x'"},
+        {"[species.x]\nconformers = [{ file = \"../s8_ts_conformer_067.log\", energy_job = 1 }]",
+         "2:67", "'energy_job' needs 'energy'"},
+        {"[species.x]\nconformers = [{ file = \"../s8_ts_conformer_067.log\", degeneracy = 0.5 }]",
+         "2:67", "a conformer's 'degeneracy' must be a number of 1 or more"},
+        {"[species.x]\nconformers = [{ file = \"../s8_ts_conformer_067.log\", degeneracy = inf }]",
+         "2:67", "not inf"},
+        {"[species.x]\nconformers = [\"../s8_ts_conformer_067.log\"]\njob = 0", "3:7",
+         "'job' of species 'x' goes in each conformer's table {file, job}"},
+        {"[species.x]\nconformers = [\"../s8_ts_conformer_067.log\"]\nensemble = \"best\"", "3:12",
+         "unknown ensemble 'best'; give 'boltzmann' or 'lowest'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -472,6 +504,9 @@ file = "../s1_ch4_freq.out"
         {species + "[[step]]\nname = \"s\"\n", "1:1", "more than 100000 species; split the project",
          false},
         {steps, "1:1", "more than 100000 steps; split the project"},
+        {"[species.x]\nconformers = [" + repeated("1", kMaxProjectConformers + 1) + "]\n" +
+             kValidTail,
+         "2:14", "species 'x' has more than 100000 conformers; keep the lowest few"},
         // A key of 50,000 parts overflowed the TOML reader's stack.
         {"[defaults]\ncage = true\n  " + repeated("a", 50000, ".") + " = 1\n", "3:3",
          "a dotted key of more than 8 parts; no key of a project has more than 3"},
@@ -609,6 +644,66 @@ TEST(Project, aOneStepSessionSurvivesTheRoundTripInEveryField) {
     SCOPED_TRACE(text);
     EXPECT_EQ(parseProject(text, path), p);
     EXPECT_NE(text.find("degeneracy = 1.0\n"), std::string::npos);
+}
+
+TEST(Project, conformersArePathsGlobsInByteOrderAndTables) {
+    const TempFolder folder;
+    const fs::path ts067 = dataFile("s8_ts_conformer_067.log");
+    const fs::path ts180 = dataFile("s8_ts_conformer_180.log");
+    // Byte order puts 'C' before 'c', whatever the locale's collation; a folder that matches
+    // the glob is no conformer.
+    fs::create_directories(folder / "ts/conf_0.log");
+    fs::copy_file(ts180, folder / "ts/conf_b.log");
+    fs::copy_file(ts067, folder / "ts/Conf_z.log");
+    fs::copy_file(ts067, folder / "ts/plain.log");
+    const std::string path = folder.write(
+        "p.toml", R"([species.ts]
+conformers = [
+    "ts/[Cc]onf_*.log",
+    "ts/plain.log",
+    { file = ")" + ts180.string() +
+                      R"(", job = 0, energy = "ts/plain.log", energy_job = 0, degeneracy = 2 },
+]
+ensemble = "lowest"
+[species.r]
+file = "ts/plain.log"
+[[step]]
+name = "s"
+reactants = ["r"]
+ts = "ts"
+)");
+    const Project p = readProject(path);
+    const ProjectSpecies& ts = *p.findSpecies("ts");
+    ASSERT_EQ(ts.conformers.size(), 4u);
+    EXPECT_TRUE(ts.isEnsemble());
+    EXPECT_FALSE(p.findSpecies("r")->isEnsemble());
+    EXPECT_EQ(ts.conformers[0].file, folder / "ts/Conf_z.log");
+    EXPECT_EQ(ts.conformers[1].file, folder / "ts/conf_b.log");
+    EXPECT_EQ(ts.conformers[2].file, folder / "ts/plain.log");
+    const ProjectConformer& last = ts.conformers[3];
+    EXPECT_EQ(last.file, ts180);
+    EXPECT_TRUE(last.fileAbsolute);
+    EXPECT_EQ(last.job, 0u);
+    EXPECT_EQ(last.energyFile, folder / "ts/plain.log");
+    EXPECT_EQ(last.energyJob, 0u);
+    EXPECT_EQ(last.degeneracy, 2.0);
+    EXPECT_EQ(ts.conformers[0].degeneracy, 1.0);
+    EXPECT_EQ(ts.ensemble, EnsembleRule::Lowest);
+    // The species' own file is the first member's, for callers that take one job.
+    EXPECT_EQ(ts.file, ts.conformers[0].file);
+    EXPECT_FALSE(ts.energyFile);
+
+    // Written back, the globs are the files they matched, and the project reads the same.
+    for (const std::string& at : {path, (folder / "elsewhere/copy.toml").string()}) {
+        SCOPED_TRACE(at);
+        const std::string text = writeProject(p, at);
+        SCOPED_TRACE(text);
+        EXPECT_EQ(parseProject(text, at), p);
+    }
+    const std::string text = writeProject(p, path);
+    EXPECT_NE(text.find("{ file = \"ts/Conf_z.log\" },"), std::string::npos);
+    EXPECT_NE(text.find("degeneracy = 2.0 }"), std::string::npos);
+    EXPECT_NE(text.find("ensemble = \"lowest\""), std::string::npos);
 }
 
 }  // namespace
