@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -267,6 +268,98 @@ TEST(Batch, aScanAtTheJobsTemperatureAgreesWithThePrintedThermochemistry) {
     EXPECT_NEAR(point.dgRxnKcalPerMol, run.dgRxn, 0.01);
     EXPECT_NEAR(point.kappa / run.kappa, 1.0, 0.01);
     EXPECT_NEAR(point.k / run.k, 1.0, 0.05);
+}
+
+// The transition state of CH3CH2OH + H -> CH3CH2O + H2 given by its two conformers (`conformers`
+// the items of its array, `more` further keys of the species), against conformer 180 alone as
+// the reactant: the barrier is then the ensemble's G less that one member's. The real
+// reactants cannot stand in: the step's checks refuse the H atom's single point as a species
+// without a frequency job. A scan at 298.15 K, and a classic run.
+std::string s8Project(const std::string& conformers, const std::string& more = "") {
+    return "[species.r]\nfile = \"../s8_ts_conformer_180.log\"\n"
+           "[species.ts]\nconformers = [" +
+           conformers + "]\n" + more +
+           "[[step]]\nname = \"scan\"\nreactants = [\"r\"]\nts = \"ts\"\n"
+           "temperatures = [298.15]\nqrrho = \"harmonic\"\nqh_enthalpy = \"harmonic\"\n"
+           "tunnelling = \"none\"\n"
+           "[[step]]\nname = \"run\"\nreactants = [\"r\"]\nts = \"ts\"\n";
+}
+
+std::string tsMember(const char* which, double degeneracy = 1.0) {
+    return "{ file = \"../s8_ts_conformer_" + std::string(which) +
+           ".log\", degeneracy = " + std::to_string(degeneracy) + " }";
+}
+
+// By hand from the free energies Gaussian printed at 298.15 K, G(067) = -152.520339 and G(180) =
+// -152.520461 hartree: x = (G067 - G180)/RT = 0.000122 / 9.441849e-4 = 0.1292120, RT = 0.5924849
+// kcal/mol. With a degeneracy g per member, the weight of 180 is g180/(g180 + g067 exp(-x)),
+// and the barrier from conformer 180 alone is -RT ln(g180 + g067 exp(-x)).
+TEST(Batch, aTransitionStateEnsembleWeighsItsConformersAsBoltzmannAndTheirDegeneracies) {
+    const struct {
+        double g067;
+        double g180;
+        double weight180;
+        double dgActKcalPerMol;
+    } cases[] = {
+        {1.0, 1.0, 0.532258, -0.373637},
+        {2.0, 2.0, 0.532258, -0.784316},  // RT ln 2 = 0.410679 below the first
+        {1.0, 2.0, 0.694737, -0.626475},
+    };
+    double dgOfOnes = 0.0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.g067) + " " + std::to_string(c.g180));
+        const std::string text =
+            s8Project(tsMember("067", c.g067) + ", " + tsMember("180", c.g180));
+        const auto results = runBatch(parseProject(text, kInlinePath), threads(1));
+        ASSERT_EQ(results.size(), 2u);
+        ASSERT_TRUE(results[0].scan) << results[0].error;
+        const RateScan& scan = *results[0].scan;
+        ASSERT_EQ(scan.ensembles.size(), 1u);
+        const RoleEnsemble& e = scan.ensembles[0];
+        EXPECT_EQ(e.role, Role::TransitionState);
+        ASSERT_EQ(e.files.size(), 2u);
+        ASSERT_EQ(e.points.size(), 1u);
+        EXPECT_TRUE(e.files[e.points[0].lowest].ends_with("s8_ts_conformer_180.log"));
+        EXPECT_NEAR(e.points[0].lowestWeight, c.weight180, 1e-3);
+        const double dg = scan.points.at(0).dgActKcalPerMol;
+        EXPECT_NEAR(dg, c.dgActKcalPerMol, 2e-3);
+        // Against the run with g = 1 the engine's small departures from the printed G cancel,
+        // wholly for g = 2 on both (RT ln 2), mostly where the weights change.
+        if (c.g067 == 1.0 && c.g180 == 1.0) dgOfOnes = dg;
+        EXPECT_NEAR(dg - dgOfOnes, c.dgActKcalPerMol - cases[0].dgActKcalPerMol,
+                    c.g067 == c.g180 ? 1e-5 : 1e-4);
+        // The classic run takes one job per species and says so.
+        EXPECT_EQ(results[1].error,
+                  "species 'ts' is an ensemble of 2 conformers: give the step temperatures; the "
+                  "classic run takes one job per species");
+    }
+}
+
+TEST(Batch, anEnsemblesChecksGoWithItsStep) {
+    // The lowest rule: the ensemble's G is its lowest member's, that of 180 given alone.
+    const auto alone = runBatch(parseProject(s8Project(tsMember("180")), kInlinePath));
+    const auto lowest = runBatch(
+        parseProject(s8Project(tsMember("067") + ", " + tsMember("180"), "ensemble = \"lowest\"\n"),
+                     kInlinePath));
+    ASSERT_TRUE(alone[0].scan) << alone[0].error;
+    ASSERT_TRUE(lowest[0].scan) << lowest[0].error;
+    EXPECT_TRUE(alone[0].scan->ensembles.empty());
+    EXPECT_NEAR(lowest[0].scan->points.at(0).dgActKcalPerMol,
+                alone[0].scan->points.at(0).dgActKcalPerMol, 1e-9);
+
+    // One conformer given twice is combined once, with a warning.
+    const auto twice =
+        runBatch(parseProject(s8Project(tsMember("067") + ", " + tsMember("067")), kInlinePath));
+    ASSERT_TRUE(twice[0].scan) << twice[0].error;
+    EXPECT_EQ(twice[0].scan->ensembles.at(0).files.size(), 1u);
+    EXPECT_TRUE(std::any_of(twice[0].findings.begin(), twice[0].findings.end(),
+                            [](const Finding& f) { return f.code == "duplicate-conformer"; }));
+
+    // Another molecule among the members is an error: the step fails and says why.
+    const auto mixed = runBatch(parseProject(
+        s8Project(tsMember("067") + ", \"../s8_ethanol_conformer_180.log\""), kInlinePath));
+    EXPECT_FALSE(mixed[0].scan);
+    EXPECT_NE(mixed[0].error.find("[ensemble-member]"), std::string::npos) << mixed[0].error;
 }
 
 }  // namespace
