@@ -585,6 +585,35 @@ TEST(CliBatch, theTablesFooterNamesOnlyItsColumns) {
     }
 }
 
+// A transition state given as conformers by a glob: the step's JSON holds what `scan --json`
+// prints for the same files, its ensemble included; the classic step fails alone, saying why.
+TEST(CliBatch, anEnsembleStepGivesTheJsonOfScanWithItsEnsemble) {
+    const TempFolder folder("ensemble");
+    const std::string project = folder.write(
+        "p.toml", "[species.r]\nfile = \"" + dataFile("s8_ts_conformer_180.log") +
+                      "\"\n[species.ts]\nconformers = [\"" + dataFile("s8_ts_conformer_*.log") +
+                      "\"]\n[[step]]\nname = \"scan\"\nreactants = [\"r\"]\nts = \"ts\"\n"
+                      "temperatures = [298.15, 400]\ntunnelling = \"none\"\n"
+                      "[[step]]\nname = \"run\"\nreactants = [\"r\"]\nts = \"ts\"\n");
+    const auto batch = runCli({"batch", project, "--json"});
+    EXPECT_EQ(batch.status, 1) << batch.err;  // the classic step fails
+    const auto scan = runCli({"scan", "--json", "--react1", dataFile("s8_ts_conformer_180.log"),
+                              "--ts", dataFile("s8_ts_conformer_*.log"), "--temperatures",
+                              "298.15,400", "--tunnelling", "none"});
+    ASSERT_EQ(scan.status, 0) << scan.err;
+    const auto steps = nlohmann::json::parse(batch.out);
+    ASSERT_EQ(steps.size(), 2u);
+    const auto single = nlohmann::json::parse(scan.out);
+    ASSERT_EQ(single["ensembles"].size(), 1u);
+    for (const char* key : {"points", "ensembles", "diagnostics"})
+        EXPECT_EQ(steps[0][key], single[key]) << key;
+    EXPECT_EQ(steps[0]["ensembles"][0]["members"].size(), 2u);
+    EXPECT_NE(steps[1].dump().find("species 'ts' is an ensemble of 2 conformers: give the step "
+                                   "temperatures"),
+              std::string::npos)
+        << steps[1].dump();
+}
+
 TEST(CliBatch, aProjectsMistakesAreListedAndNothingRuns) {
     const TempFolder folder;
     const std::string project = folder.write("p.toml",
