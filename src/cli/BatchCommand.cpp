@@ -191,6 +191,23 @@ std::string tableText(const std::vector<std::string>& columns, const std::vector
     return out + "\n" + unitsText(columns);
 }
 
+// "Transition state: ensemble of 2 (lowest: ts_b.log, weight 0.53 at 298.15 K)", and where
+// another member becomes the lowest, as `scan` writes it above its table.
+std::string ensembleLine(const RoleEnsemble& e) {
+    std::string out =
+        std::string(roleLabel(e.role)) + ": ensemble of " + std::to_string(e.files.size());
+    std::size_t shownLowest = e.files.size();
+    const char* lead = " (lowest: ";
+    for (const EnsemblePoint& p : e.points) {
+        if (p.lowest == shownLowest) continue;
+        out += lead + escapeControl(e.files[p.lowest]) + ", weight " +
+               fixedText(p.lowestWeight, 2) + " at " + numberText(p.temperatureK) + " K";
+        shownLowest = p.lowest;
+        lead = "; then ";
+    }
+    return out + (e.points.empty() ? "" : ")");
+}
+
 // Each scanned step's fits under the table, in `scan`'s words: a project's steps may differ in
 // their k's unit, and the fits' long lines would widen every row as columns.
 std::string fitsText(const Project& project, const std::vector<StepResult>& results) {
@@ -206,6 +223,7 @@ std::string fitsText(const Project& project, const std::vector<StepResult>& resu
             project.steps[r.index].reactants.size() > 1 ? "M-1 s-1" : "s-1";
         out += "  " + arrheniusLine(r.scan->arrhenius, unit) + "\n";
         out += "  " + modifiedArrheniusLine(r.scan->modifiedArrhenius, unit) + "\n";
+        for (const RoleEnsemble& e : r.scan->ensembles) out += "  " + ensembleLine(e) + "\n";
     }
     return out.empty() ? out : "\nFits of k over T, step by step:\n" + out;
 }

@@ -612,6 +612,12 @@ TEST(CliBatch, anEnsembleStepGivesTheJsonOfScanWithItsEnsemble) {
                                    "temperatures"),
               std::string::npos)
         << steps[1].dump();
+    // The table names the ensemble under the step's fits, as `scan` does above its table.
+    const auto table = runCli({"batch", project});
+    EXPECT_NE(table.out.find("  Transition state: ensemble of 2 (lowest: " +
+                             dataFile("s8_ts_conformer_180.log") + ", weight 0.53 at 298.15 K"),
+              std::string::npos)
+        << table.out;
 }
 
 TEST(CliBatch, aProjectsMistakesAreListedAndNothingRuns) {
