@@ -226,8 +226,11 @@ Project windowProject(const MainWindowInputs& inputs) {
         const auto& held = inputs[role];
         if (!held) continue;
         const std::string name = kSpeciesNames[roleIndex(role)];
-        project.species.push_back(
-            {.name = name, .file = absolutePath(held->file), .job = held->job});
+        ProjectSpecies species;
+        species.name = name;
+        species.file = absolutePath(held->file);
+        species.job = held->job;
+        project.species.push_back(std::move(species));
         addToStep(step, role, name);
     }
     step.options = windowOptions(inputs);
