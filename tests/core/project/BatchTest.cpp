@@ -355,6 +355,18 @@ TEST(Batch, anEnsemblesChecksGoWithItsStep) {
     EXPECT_TRUE(std::any_of(twice[0].findings.begin(), twice[0].findings.end(),
                             [](const Finding& f) { return f.code == "duplicate-conformer"; }));
 
+    // A member's own energy file: 067 given 180's SCF energy (-152.585570672 for -152.585663870
+    // hartree) is 0.000093198 hartree higher, 0.000215198 above 180 in all, and 180 weighs
+    // 1/(1 + exp(-0.000215198/RT)) = 0.556734.
+    const auto energy = runBatch(parseProject(
+        s8Project(tsMember("180") + ", { file = \"../s8_ts_conformer_067.log\", energy = "
+                                    "\"../s8_ts_conformer_180.log\" }"),
+        kInlinePath));
+    ASSERT_TRUE(energy[0].scan) << energy[0].error;
+    const RoleEnsemble& e = energy[0].scan->ensembles.at(0);
+    EXPECT_EQ(e.points.at(0).lowest, 0u);
+    EXPECT_NEAR(e.points.at(0).lowestWeight, 0.556734, 1e-3);
+
     // Another molecule among the members is an error: the step fails and says why.
     const auto mixed = runBatch(parseProject(
         s8Project(tsMember("067") + ", \"../s8_ethanol_conformer_180.log\""), kInlinePath));
