@@ -167,5 +167,20 @@ TEST(CliEnsemble, aTransitionStateEnsembleLowersTheBarrierByItsConformationalFre
     fs::remove_all(folder);
 }
 
+// S8 with its real conformers and its H atom single point: by hand from the free energies
+// Gaussian printed at 298.15 K (hartree), TS -152.520461 - RT ln(1 + e^(-1.22e-4/RT)) =
+// -152.521056, ethanol -152.0641192 (above), H atom -0.477236 (translation and doublet, as
+// Gaussian printed for S4's H atom), so dG_act = 0.020299 hartree = 12.738 kcal/mol at 1 atm and
+// 12.738 - RT ln 24.4654 = 10.844 kcal/mol at 1 M.
+TEST(CliEnsemble, s8WithItsConformersAndItsHAtom) {
+    const auto result = runCli({"scan", "--react1", kEthanol061, "--react1", kEthanol180,
+                                "--react2", dataFile("s8_h_atom_single_point.log"), "--ts", kTs067,
+                                "--ts", kTs180, "--temperatures", "298.15", "--json"});
+    const Json scan = jsonOf(result);
+    EXPECT_NEAR(scan["points"][0]["dG_act"].get<double>(), 10.844, 3e-3);
+    EXPECT_EQ(scan["ensembles"].size(), 2u);
+    EXPECT_EQ(result.err.find("missing-value"), std::string::npos) << result.err;
+}
+
 }  // namespace
 }  // namespace kinetra

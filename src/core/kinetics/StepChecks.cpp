@@ -354,12 +354,16 @@ std::vector<Finding> checkEnergyJob(std::optional<Role> role, const StepJob& spe
     return out;
 }
 
-std::vector<Finding> checkEachSpecies(const StepJobs& jobs) {
+std::vector<Finding> checkEachSpecies(const StepJobs& jobs, CheckPath path) {
     std::vector<Finding> out;
     for (Role role : kRoles) {
         const auto& j = jobs[roleIndex(role)];
         if (!j) continue;
         auto found = checkSpecies(role, Species{j->job, j->file, 0});
+        // The computations take an atom's single point as it is (translation and spin); only
+        // the classic run needs the sums a frequency job prints.
+        if (path == CheckPath::Computation && isAtomSinglePoint(*j->job))
+            std::erase_if(found, [](const Finding& f) { return f.code == "missing-value"; });
         out.insert(out.end(), found.begin(), found.end());
         auto energy = checkEnergyJob(role, *j);
         out.insert(out.end(), energy.begin(), energy.end());
@@ -379,7 +383,7 @@ std::vector<Finding> checkSpeciesTogether(const StepJobs& jobs, CheckPath path) 
 }
 
 std::vector<Finding> checkStep(const StepJobs& jobs, CheckPath path) {
-    std::vector<Finding> out = checkEachSpecies(jobs);
+    std::vector<Finding> out = checkEachSpecies(jobs, path);
     auto together = checkSpeciesTogether(jobs, path);
     out.insert(out.end(), together.begin(), together.end());
     return out;

@@ -30,8 +30,9 @@ using StepJobs = std::array<std::optional<StepJob>, 5>;  // by roleIndex
 /// The run request's species as a step (no energy jobs: the classic run takes none).
 StepJobs stepJobs(const RunRequest& request);
 
-/// Each species on its own (checkSpecies) and its energy job against its frequency job.
-std::vector<Finding> checkEachSpecies(const StepJobs& jobs);
+/// Each species on its own (checkSpecies) and its energy job against its frequency job; off
+/// the classic run an atom's single point needs no printed sums.
+std::vector<Finding> checkEachSpecies(const StepJobs& jobs, CheckPath path = CheckPath::ClassicRun);
 /// The step as a whole: programs, levels of theory, element balance, charges, spin, and whether
 /// all species or none take an energy from another job.
 std::vector<Finding> checkSpeciesTogether(const StepJobs& jobs, CheckPath path);
