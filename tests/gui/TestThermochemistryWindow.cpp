@@ -129,6 +129,8 @@ private slots:
     void anEnergyJobOfAnotherMoleculeLeavesNoTable();
     void takesTheProjectsOptions();
     void computesOffTheWindowTheLatestEditWinning();
+    void showsAConformerEnsembleAndItsMembers();
+    void anEnsembleOfTwoMoleculesLeavesNoTable();
 };
 
 void TestThermochemistryWindow::menuEntryFollowsEnergyProfile() {
@@ -622,6 +624,104 @@ void TestThermochemistryWindow::computesOffTheWindowTheLatestEditWinning() {
     QTRY_COMPARE_WITH_TIMEOUT(thermo->computationsRunning(), 0, 60000);
     QCOMPARE(thermo->results().size(), std::size_t{1});
     QCOMPARE(thermo->table->model()->rowCount(), 1);
+}
+
+namespace {
+
+// A project whose reactant is given as `conformers`: its file lists the paths in `members`,
+// with s8_ts_conformer_067.log as the step's transition state, at 298.15 K.
+QString writeEnsembleProject(const QTemporaryDir& dir, const QStringList& members) {
+    const QByteArray data(KINETRA_TEST_DATA);
+    QByteArray list;
+    for (const QString& member : members)
+        list += (list.isEmpty() ? "\"" : ", \"") + data + "/" + member.toUtf8() + "\"";
+    return writeLog(dir, QStringLiteral("ensemble.toml"),
+                    "[defaults]\ntemperatures = [298.15]\n[species.ethanol]\nconformers = [" +
+                        list + "]\n[species.ts]\nfile = \"" + data +
+                        "/s8_ts_conformer_067.log\"\n[[step]]\nname = \"e\"\n"
+                        "reactants = [\"ethanol\"]\nts = \"ts\"\n");
+}
+
+}  // namespace
+
+// Two ethanol conformers, by hand from Gaussian's printed free energies (-152.063588 and
+// -152.063323 hartree at 298.15 K): the weight of 061 is 0.569709 and the ensemble's G
+// -152.0641192. The table shows the ensemble, not the first conformer that the row holds, and
+// lists both members with their printed G and weights; the transition state, one file, shows
+// no members.
+void TestThermochemistryWindow::showsAConformerEnsembleAndItsMembers() {
+    QTemporaryDir dir;
+    const QString path =
+        writeEnsembleProject(dir, {QStringLiteral("s8_ethanol_conformer_061.log"),
+                                   QStringLiteral("s8_ethanol_conformer_180.log")});
+    Kinetra window;
+    QVERIFY(window.openProject(path));
+    Window* thermo = openThermo(window);
+    QVERIFY(thermo);
+    QVERIFY(choose(thermo, Role::React1));
+    QVERIFY2(thermo->speciesChooser->currentText().contains("ensemble of 2 conformers"),
+             qPrintable(thermo->speciesChooser->currentText()));
+    QVERIFY2(thermo->sourceLabel->text().contains("an ensemble of 2 conformers"),
+             qPrintable(thermo->sourceLabel->text()));
+    QCOMPARE(thermo->results().size(), std::size_t{1});
+    QCOMPARE(cell(thermo, 0, Window::kT), 298.15);
+    QVERIFY2(std::abs(cell(thermo, 0, Window::kG) - -152.0641192) < 2e-6,
+             qPrintable(QString::number(cell(thermo, 0, Window::kG), 'f', 7)));
+    // G = H - T·S holds for the ensemble too, its S carrying the conformational entropy.
+    QVERIFY(std::abs(cell(thermo, 0, Window::kH) - cell(thermo, 0, Window::kTs) -
+                     cell(thermo, 0, Window::kG)) < 1e-9);
+
+    QVERIFY(thermo->membersPanel->isVisible());
+    const QTableWidget* members = thermo->membersPanel->table;
+    QCOMPARE(members->rowCount(), 2);
+    const double printedG[] = {-152.063588, -152.063323};
+    const double weights[] = {0.569709, 1.0 - 0.569709};
+    const QString shownWeights[] = {QStringLiteral("0.5697"), QStringLiteral("0.4303")};
+    for (int row = 0; row < 2; ++row) {
+        QVERIFY(members->item(row, EnsembleMembersPanel::kFile)->text().contains("ethanol"));
+        QCOMPARE(members->item(row, EnsembleMembersPanel::kDegeneracy)->text(),
+                 QStringLiteral("1"));
+        const double g =
+            members->item(row, EnsembleMembersPanel::kG)->data(Qt::UserRole).toDouble();
+        QVERIFY2(std::abs(g - printedG[row]) < 2e-6, qPrintable(QString::number(g, 'f', 7)));
+        const double w =
+            members->item(row, EnsembleMembersPanel::kWeight)->data(Qt::UserRole).toDouble();
+        QVERIFY2(std::abs(w - weights[row]) < 2e-4, qPrintable(QString::number(w, 'f', 6)));
+        QCOMPARE(members->item(row, EnsembleMembersPanel::kWeight)->text(), shownWeights[row]);
+    }
+    QVERIFY(thermo->membersPanel->title().contains("ensemble of 2 conformers"));
+    thermo->resize(thermo->minimumSize());
+    QVERIFY(QTest::qWaitForWindowExposed(thermo));
+    QVERIFY(thermo->grab().save(QDir::tempPath() + "/kinetra-species-thermo-ensemble-min.png"));
+    thermo->resize(1440, 660);
+    QCoreApplication::processEvents();
+    QVERIFY(thermo->grab().save(QDir::tempPath() + "/kinetra-species-thermo-ensemble.png"));
+
+    QVERIFY(choose(thermo, Role::TransitionState));
+    QVERIFY(!thermo->membersPanel->isVisible());
+    QVERIFY(std::abs(cell(thermo, 0, Window::kG) - -152.520339) < 2e-6);
+}
+
+// An ensemble whose members are not one molecule (an ethanol conformer and a transition state
+// of another formula) is an error finding on the message line, and no table is shown.
+void TestThermochemistryWindow::anEnsembleOfTwoMoleculesLeavesNoTable() {
+    QTemporaryDir dir;
+    const QString path = writeEnsembleProject(dir, {QStringLiteral("s8_ethanol_conformer_061.log"),
+                                                    QStringLiteral("s8_ts_conformer_067.log")});
+    Kinetra window;
+    QVERIFY(window.openProject(path));
+    Window* thermo = openThermo(window);
+    QVERIFY(thermo);
+    QVERIFY(choose(thermo, Role::React1));
+    QCOMPARE(thermo->messageLine->severity(), std::optional(Severity::Error));
+    QString said;
+    for (const Notice& notice : thermo->messageLine->notices())
+        said += QString::fromStdString(notice.text) + u'\n';
+    QVERIFY2(said.contains("s8_ts_conformer_067.log"), qPrintable(said));
+    QVERIFY(thermo->results().empty());
+    QCOMPARE(thermo->table->model()->rowCount(), 0);
+    QVERIFY(!thermo->exportButton->isEnabled());
+    QVERIFY(thermo->grab().save(QDir::tempPath() + "/kinetra-species-thermo-ensemble-error.png"));
 }
 
 QTEST_MAIN(TestThermochemistryWindow)

@@ -208,8 +208,16 @@ ThermochemistryWindow::ThermochemistryWindow(QWidget* master, const MainWindowMo
                                             QStringLiteral("CSV files (*.csv);;All files (*)"));
     };
 
+    auto* left = new QSplitter(Qt::Vertical, this);
+    left->addWidget(buildTables());
+    membersPanel = new EnsembleMembersPanel(left);
+    left->addWidget(membersPanel);
+    left->setStretchFactor(0, 1);
+    left->setStretchFactor(1, 1);
+    left->setChildrenCollapsible(false);
+    membersPanel->hide();
     auto* splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->addWidget(buildTables());
+    splitter->addWidget(left);
     splitter->addWidget(buildPrintedPanel());
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);
@@ -442,8 +450,12 @@ QWidget* ThermochemistryWindow::buildTables() {
     pageLayout->addStretch(1);
     tabs->addTab(page, QStringLiteral("Contributions"));
 
-    connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { guarded([this] { showContributions(); }); });
+    connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        guarded([this] {
+            showContributions();
+            showMembers();
+        });
+    });
     return tabs;
 }
 
@@ -512,6 +524,7 @@ void ThermochemistryWindow::refreshSpecies() {
     const std::optional<Role> wanted = chosenRole_ ? chosenRole_ : shown;
     const EstructuraPtr shownJob = shown ? rows_[roleIndex(*shown)]->structure : nullptr;
     const auto shownPoint = shown ? singlePoints_[roleIndex(*shown)] : std::nullopt;
+    const std::optional<ProjectSpecies> shownEnsemble = ensembleSpecies_;
     rows_ = model_.inputs().species;
     for (Role role : kRoles) {
         singlePoints_[roleIndex(role)].reset();
@@ -532,10 +545,15 @@ void ThermochemistryWindow::refreshSpecies() {
         for (Role role : kRoles) {
             const std::optional<Species>& species = rows_[roleIndex(role)];
             if (!species) continue;
+            const auto ensemble = projectEnsemble(role);
             speciesChooser->addItem(
-                QStringLiteral("%1: %2%3")
+                QStringLiteral("%1: %2%3%4")
                     .arg(qText(std::string(roleLabel(role))), qText(names[roleIndex(role)]),
-                         singlePointText(singlePoints_[roleIndex(role)])),
+                         singlePointText(singlePoints_[roleIndex(role)]),
+                         ensemble ? QStringLiteral(" (%1, ensemble of %2 conformers)")
+                                        .arg(qText(ensemble->name))
+                                        .arg(ensemble->conformers.size())
+                                  : QString()),
                 static_cast<int>(roleIndex(role)));
             speciesChooser->setItemData(speciesChooser->count() - 1, qText(species->file),
                                         Qt::ToolTipRole);
@@ -551,7 +569,7 @@ void ThermochemistryWindow::refreshSpecies() {
         return p ? std::optional(std::pair(p->file, p->job)) : std::nullopt;
     };
     if (now != shown || nowJob != shownJob || pointFile(nowPoint) != pointFile(shownPoint) ||
-        (!now && !thermo_ && results_.empty()))
+        projectEnsemble(now) != shownEnsemble || (!now && !thermo_ && results_.empty()))
         takeSpecies();
 }
 
@@ -560,6 +578,8 @@ void ThermochemistryWindow::takeSpecies() {
     thermo_.reset();
     findings_.clear();
     const std::optional<Role> role = currentRole();
+    ensembleSpecies_ = projectEnsemble(role);
+    ensemble_.reset();
     std::string failure;
     if (role) {
         try {
@@ -572,6 +592,13 @@ void ThermochemistryWindow::takeSpecies() {
             failure = e.what();
         }
         if (thermo_) findings_ = checkChosen(*role);
+        if (thermo_ && ensembleSpecies_) {
+            ensemble_ = loadSpeciesEnsemble(*ensembleSpecies_, *role);
+            for (const Finding& finding : ensemble_->findings)
+                std::cerr << findingLine(finding) << '\n';
+            findings_.insert(findings_.end(), ensemble_->findings.begin(),
+                             ensemble_->findings.end());
+        }
     }
     enableControls(role.has_value());
     setJobValues(true);
@@ -588,7 +615,19 @@ void ThermochemistryWindow::takeSpecies() {
             text += QStringLiteral("file %1, job %2").arg(fileName(species));
         sourceLabel->setText(text.arg(species.job));
         sourceLabel->setToolTip(qText(species.file));
+        if (ensemble_)
+            sourceLabel->setText(
+                QStringLiteral("Species %1, an ensemble of %2 conformers (listed below): the "
+                               "table shows the ensemble; the printed block is the first "
+                               "conformer's, file %3, job %4")
+                    .arg(qText(ensemble_->name))
+                    .arg(ensemble_->members.size())
+                    .arg(fileName(species))
+                    .arg(species.job));
     }
+    printedPanel->setTitle(ensemble_ ? QStringLiteral("As the first conformer's job printed")
+                                     : QStringLiteral("As the job printed"));
+    showMembers();
     showPrinted();
     recompute();
     if (!role) {
@@ -697,14 +736,21 @@ void ThermochemistryWindow::recompute() {
         fail(std::move(notices));
         return;
     }
-    compute_.start([input = thermo_->input, conditions, options, temperatures] {
-        return thermoOverTemperatures(input, conditions, options, temperatures);
-    });
+    if (ensemble_)
+        compute_.start([members = ensemble_->members, rule = ensemble_->rule, conditions, options,
+                        temperatures] {
+            return ensembleOverTemperatures(members, rule, conditions, options, temperatures);
+        });
+    else
+        compute_.start([input = thermo_->input, conditions, options, temperatures] {
+            return EnsembleTable{thermoOverTemperatures(input, conditions, options, temperatures),
+                                 {}};
+        });
     computingPause_->start();
     showState();
 }
 
-void ThermochemistryWindow::resultsArrived(std::vector<ThermoResult> results,
+void ThermochemistryWindow::resultsArrived(EnsembleTable computed,
                                            const std::exception_ptr& error) {
     if (error) {  // ThermoError, or a numeric fault at an extreme
         std::vector<Notice> notices;
@@ -720,11 +766,13 @@ void ThermochemistryWindow::resultsArrived(std::vector<ThermoResult> results,
         return;
     }
     const int selected = table->currentIndex().isValid() ? table->currentIndex().row() : 0;
-    results_ = std::move(results);
+    results_ = std::move(computed.results);
+    memberRows_ = std::move(computed.members);
     tableModel_->setResults(results_);
     if (!results_.empty())
         table->selectRow(std::min(selected, static_cast<int>(results_.size()) - 1));
     showContributions();
+    showMembers();
     messageLine->setNotices(askedNotices_);
     showState();
 }
@@ -737,8 +785,10 @@ void ThermochemistryWindow::fail(std::vector<Notice> notices) {
 void ThermochemistryWindow::startOver() {
     compute_.drop();
     results_.clear();
+    memberRows_.clear();
     tableModel_->setResults(results_);
     showContributions();
+    showMembers();
     showState();
 }
 
@@ -791,11 +841,20 @@ void ThermochemistryWindow::showContributions() {
     const ThermoResult* r = row < static_cast<int>(results_.size())
                                 ? &results_[static_cast<std::size_t>(row)]
                                 : nullptr;
-    contributionsHeading->setText(
-        r ? QStringLiteral("At %1 K and %2 atm, rigid rotor and harmonic oscillator, laid out as "
-                           "the job's own table (choose the temperature in the first tab).")
-                .arg(fixedQText(r->temperatureK, 2), fixedQText(r->pressureAtm, 5))
-          : QStringLiteral("Nothing computed."));
+    if (r && ensemble_)
+        contributionsHeading->setText(
+            QStringLiteral("At %1 K, the ensemble of %2 conformers has no terms of its own: its "
+                           "total entropy (rigid rotor, harmonic oscillator, with the "
+                           "conformational entropy) only. Each conformer's terms are its job's.")
+                .arg(fixedQText(r->temperatureK, 2))
+                .arg(ensemble_->members.size()));
+    else
+        contributionsHeading->setText(
+            r ? QStringLiteral(
+                    "At %1 K and %2 atm, rigid rotor and harmonic oscillator, laid out as "
+                    "the job's own table (choose the temperature in the first tab).")
+                    .arg(fixedQText(r->temperatureK, 2), fixedQText(r->pressureAtm, 5))
+              : QStringLiteral("Nothing computed."));
     const ThermoTerm* terms[] = {r ? &r->total : nullptr, r ? &r->electronic : nullptr,
                                  r ? &r->translational : nullptr, r ? &r->rotational : nullptr,
                                  r ? &r->vibrational : nullptr};
@@ -810,6 +869,25 @@ void ThermochemistryWindow::showContributions() {
             contributions->setItem(i, column, item);
         }
     }
+}
+
+std::optional<ProjectSpecies> ThermochemistryWindow::projectEnsemble(
+    std::optional<Role> role) const {
+    const auto& opened = model_.openedProject();
+    if (!role || !opened || !model_.rowHoldsProjectSpecies(*role)) return std::nullopt;
+    const ProjectSpecies* species =
+        opened->project.findSpecies(opened->rows[roleIndex(*role)]->species);
+    if (!species || !species->isEnsemble()) return std::nullopt;
+    return *species;
+}
+
+void ThermochemistryWindow::showMembers() {
+    membersPanel->setVisible(ensemble_.has_value());
+    if (!ensemble_) return;
+    const int row = table->currentIndex().isValid() ? table->currentIndex().row() : 0;
+    membersPanel->showMembers(*ensemble_, row < static_cast<int>(memberRows_.size())
+                                              ? &memberRows_[static_cast<std::size_t>(row)]
+                                              : nullptr);
 }
 
 void ThermochemistryWindow::showPrinted() {

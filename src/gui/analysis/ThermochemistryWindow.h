@@ -7,6 +7,7 @@
 // takes the step's temperatures, low-mode treatment, cutoff and scale, as the Kinetics window
 // does. The table is computed on a worker thread, the latest change winning; while a computation
 // runs the last table is greyed and neither copied nor exported, and a failed one empties it.
+// A project species given as conformers shows its ensemble's values, and its members below.
 
 #include <QString>
 #include <QWidget>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/SpeciesEnsemble.h"
 #include "kinetics/RunRequest.h"
 #include "model/MainWindowModel.h"
 #include "thermo/JobThermo.h"
@@ -100,7 +102,8 @@ public:
     QGroupBox* printedPanel = nullptr;
     QPushButton* copyButton = nullptr;
     QPushButton* exportButton = nullptr;
-    QLabel* stateNote = nullptr;  // shown while a computation lasts
+    EnsembleMembersPanel* membersPanel = nullptr;  // shown for a species given as conformers
+    QLabel* stateNote = nullptr;                   // shown while a computation lasts
     MessageLine* messageLine = nullptr;
 
     ExportChooser chooseExportFile;
@@ -130,7 +133,11 @@ private:
     /// No table: another row, job or project, or a failure; running computations are dropped.
     void startOver();
     void recompute();
-    void resultsArrived(std::vector<ThermoResult> results, const std::exception_ptr& error);
+    void resultsArrived(EnsembleTable table, const std::exception_ptr& error);
+    /// The open project's species the row holds, when it is given as conformers.
+    std::optional<ProjectSpecies> projectEnsemble(std::optional<Role> role) const;
+    /// The members at the chosen temperature; hidden for a single job.
+    void showMembers();
     /// The buttons, the note and the grey for the present state.
     void showState();
     /// Either low-mode chooser is not harmonic: the cutoff is read.
@@ -148,13 +155,16 @@ private:
     std::array<std::optional<SinglePoint>, 5> singlePoints_;
     std::optional<JobThermo> thermo_;
     std::vector<ThermoResult> results_;
+    std::optional<ProjectSpecies> ensembleSpecies_;  // the shown row's, as the project gave it
+    std::optional<SpeciesEnsemble> ensemble_;        // its members read and checked
+    std::vector<EnsembleMembersAt> memberRows_;      // parallel to results_
     ThermoTableModel* tableModel_ = nullptr;
     std::vector<QLabel*> printedValues_;  // the printed panel's value labels, in its order
     std::vector<Notice> askedNotices_;    // the chosen job's findings and notes, said with a result
     QTimer* computingPause_ = nullptr;    // the computing note waits for a computation that lasts
-    LatestCompute<std::vector<ThermoResult>> compute_{
-        [this](std::vector<ThermoResult> results, const std::exception_ptr& error) {
-            resultsArrived(std::move(results), error);
+    LatestCompute<EnsembleTable> compute_{
+        [this](EnsembleTable table, const std::exception_ptr& error) {
+            resultsArrived(std::move(table), error);
         }};
 };
 
