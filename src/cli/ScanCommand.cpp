@@ -260,7 +260,9 @@ ScanSpeciesJobs loadScanJobs(const ScanOptions& o,
         if (given.size() > 1 && !energy.empty())
             throw UsageError{std::string(name.energyOption) +
                              " takes one job's energy and cannot be used with several " +
-                             name.option + " files: each conformer keeps its own"};
+                             name.option +
+                             " files; give each conformer its energy in a project "
+                             "(conformers = [{file = ..., energy = ...}]) and run it with batch"};
         std::vector<LoadedJob> loaded;
         loaded.reserve(given.size());
         for (const std::string& file : given) loaded.push_back(loadJob(file));

@@ -521,8 +521,9 @@ CommandResult ensembleCommand(const ThermoOptionsLine& o, const std::vector<std:
                               std::ostream& err) {
     if (!o.energy.empty())
         throw UsageError{
-            "--energy takes one job's electronic energy and cannot be used with several files: "
-            "an ensemble's members each keep their own energy"};
+            "--energy takes one job's electronic energy and cannot be used with several files; "
+            "give each conformer its energy in a project (conformers = [{file = ..., energy = "
+            "...}]) and run it with batch"};
     const std::vector<double> temperatures = temperaturesOption(o.temperatures);
     const auto members = loadEnsemble(o, files, err);
     if (!members) return {kExitFailure, {}, {}};
