@@ -224,7 +224,9 @@ void addPrintedJson(nlohmann::ordered_json& j, const ThermoJob& loaded) {
                      {"G", jsonNumber(orca->gibbsFreeEnergy)}};
 }
 
-nlohmann::ordered_json rowJson(const Row& row, const ThermoJob& loaded) {
+// The fields of a row that one job and an ensemble share, in the JSON's order; Cv only for one
+// job (an ensemble's would need the fluctuation of H).
+nlohmann::ordered_json rowFieldsJson(const Row& row, bool withCv) {
     const ThermoResult& r = row.result;
     nlohmann::ordered_json j;
     j["temperature"] = jsonNumber(r.temperatureK);
@@ -237,8 +239,14 @@ nlohmann::ordered_json rowJson(const Row& row, const ThermoJob& loaded) {
     j["qhTS"] = jsonNumber(row.qhTsHartree);
     j["qhG"] = jsonNumber(row.qhFreeEnergyHartree);
     j["qhH"] = jsonNumber(row.qhEnthalpyHartree);
-    j["Cv"] = jsonNumber(r.total.heatCapacityCalPerMolK);
+    if (withCv) j["Cv"] = jsonNumber(r.total.heatCapacityCalPerMolK);
     j["S"] = jsonNumber(r.total.entropyCalPerMolK);
+    return j;
+}
+
+nlohmann::ordered_json rowJson(const Row& row, const ThermoJob& loaded) {
+    const ThermoResult& r = row.result;
+    nlohmann::ordered_json j = rowFieldsJson(row, true);
     j["energy_source"] = loaded.thermo.energy.source;
     j["contributions"] = contributionsJson(r);
     j["job"] = loaded.index;
@@ -488,19 +496,7 @@ nlohmann::ordered_json ensembleJson(const ThermoOptionsLine& o,
                                     const std::vector<EnsembleRow>& rows) {
     nlohmann::ordered_json all = nlohmann::ordered_json::array();
     for (const EnsembleRow& row : rows) {
-        const ThermoResult& r = row.row.result;
-        nlohmann::ordered_json j;
-        j["temperature"] = jsonNumber(r.temperatureK);
-        j["pressure"] = jsonNumber(r.pressureAtm);
-        j["E"] = jsonNumber(r.electronicEnergyHartree);
-        j["ZPE"] = jsonNumber(r.zpeHartree);
-        j["H"] = jsonNumber(r.enthalpyHartree);
-        j["TS"] = jsonNumber(r.entropyTimesTHartree);
-        j["G"] = jsonNumber(r.freeEnergyHartree);
-        j["qhTS"] = jsonNumber(row.row.qhTsHartree);
-        j["qhG"] = jsonNumber(row.row.qhFreeEnergyHartree);
-        j["qhH"] = jsonNumber(row.row.qhEnthalpyHartree);
-        j["S"] = jsonNumber(r.total.entropyCalPerMolK);
+        nlohmann::ordered_json j = rowFieldsJson(row.row, false);
         j["S_conf"] = jsonNumber(row.harmonic.conformationalEntropyCalPerMolK);
         j["qhS_conf"] = jsonNumber(row.qh.conformationalEntropyCalPerMolK);
         j["ensemble"] = std::string(optionName<EnsembleRule>(kEnsembleWords, o.ensemble));

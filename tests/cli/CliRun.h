@@ -49,6 +49,19 @@ inline std::string slurp(const std::filesystem::path& path) {
     return text.str();
 }
 
+/// A copy of the data file `name` at `to` with every `from` text replaced by its `to` text: a
+/// real output made into the case a test needs (an energy raised, another atom).
+inline void editedCopy(const std::string& name, const std::filesystem::path& to,
+                       const std::vector<std::pair<std::string, std::string>>& edits) {
+    std::string text = slurp(dataFile(name));
+    for (const auto& [from, into] : edits)
+        for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
+            text.replace(at, from.size(), into);
+            at += into.size();
+        }
+    std::ofstream(to, std::ios::binary) << text;
+}
+
 /// For the shell, whatever the argument holds.
 inline std::string quoted(const std::string& arg) {
     std::string q = "'";

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -122,30 +123,18 @@ TEST(CliEnsemble, aTransitionStateEnsembleLowersTheBarrierByItsConformationalFre
     const fs::path folder = fs::temp_directory_path() / "kinetra_ensemble_scan";
     fs::create_directories(folder);
     const fs::path raised = folder / "ts_raised.out";
-    {
-        std::string text = slurp(dataFile("s1_ts1_freq.out"));
-        for (const auto& [from, to] : {std::pair{"-0.96317425359078D+02", "-0.96316425359078D+02"},
-                                       {"-96.253744", "-96.252744"},
-                                       {"-96.249038", "-96.248038"},
-                                       {"-96.248094", "-96.247094"},
-                                       {"-96.280050", "-96.279050"}})
-            for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at))
-                text.replace(at, std::string(from).size(), to);
-        std::ofstream(raised) << text;
-    }
-    const auto scanWith = [](std::vector<std::string> ts) {
-        std::vector<std::string> args = {"scan",
-                                         "--react1",
-                                         dataFile("s1_ch4_freq.out"),
-                                         "--react2",
-                                         dataFile("s1_nh2_freq.out"),
-                                         "--prod1",
-                                         dataFile("s1_ch3_freq.out"),
-                                         "--prod2",
-                                         dataFile("s1_nh3_freq.out"),
-                                         "--temperatures",
-                                         "298.15",
-                                         "--json"};
+    editedCopy("s1_ts1_freq.out", raised,
+               {{"-0.96317425359078D+02", "-0.96316425359078D+02"},
+                {"-96.253744", "-96.252744"},
+                {"-96.249038", "-96.248038"},
+                {"-96.248094", "-96.247094"},
+                {"-96.280050", "-96.279050"}});
+    // S1's species with the transition state given as `ts`, one --ts a file.
+    const auto scanWith = [](const std::vector<std::string>& ts) {
+        std::vector<std::string> args =
+            withS1Species({"scan", "--temperatures", "298.15", "--json"});
+        const auto at = std::find(args.begin(), args.end(), "--ts");
+        args.erase(at, at + 2);
         for (const std::string& file : ts) args.insert(args.end(), {"--ts", file});
         return runCli(args);
     };

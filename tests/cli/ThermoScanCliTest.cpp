@@ -205,16 +205,9 @@ TEST(CliThermo, anAtomsSinglePointIsTranslationAndItsSpin) {
     const fs::path folder = fs::temp_directory_path() / "kinetra_thermo_atom";
     fs::create_directories(folder);
     const fs::path oxygen = folder / "o_atom.log";
-    {
-        std::string text = slurp(dataFile("s8_h_atom_single_point.log"));
-        for (const auto& [from, to] :
-             {std::pair<std::string, std::string>{"      1          1           0",
-                                                  "      1          8           0"},
-              {"Multiplicity = 2", "Multiplicity = 3"}})
-            for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at))
-                text.replace(at, from.size(), to);
-        std::ofstream(oxygen) << text;
-    }
+    editedCopy("s8_h_atom_single_point.log", oxygen,
+               {{"      1          1           0", "      1          8           0"},
+                {"Multiplicity = 2", "Multiplicity = 3"}});
     const auto o = runCli({"thermo", oxygen.string()});
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_NE(o.err.find("spin-orbit levels are left out"), std::string::npos) << o.err;
