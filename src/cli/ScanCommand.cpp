@@ -12,7 +12,6 @@
 #include "RunJson.h"
 #include "RunOptions.h"
 #include "kinetics/Ejecucion.h"
-#include "kinetics/EnsembleChecks.h"
 #include "kinetics/ScanInputs.h"
 #include "read/ReadJobs.h"
 #include "text/NumberText.h"
@@ -277,44 +276,26 @@ ScanSpeciesJobs loadScanJobs(const ScanOptions& o,
     return jobs;
 }
 
-// The roles given as conformers: their members checked together (findings appended to
-// `notes`), each duplicate's second copy left out, and the ensembles set on the request; the
-// transition state's imaginary frequency is then its lowest-energy member's.
+// The roles given as conformers, each set on the request as an ensemble (setScanEnsemble).
 void addEnsembles(ScanRequest& request, const std::array<std::vector<LoadedJob>, 5>& conformers,
                   EnsembleRule rule, std::vector<Finding>& notes) {
     for (Role role : kRoles) {
         const auto& loaded = conformers[roleIndex(role)];
         if (loaded.empty()) continue;
-        std::vector<JobThermo> thermo;
-        std::vector<EnsembleMemberJob> members;
+        std::vector<ScanConformer> members;
         for (const LoadedJob& l : loaded) {
+            ScanConformer& m = members.emplace_back();
+            m.job = l.species.job;
+            m.file = l.species.file;
+            m.index = l.index;
             try {
-                thermo.push_back(jobThermo(*l.species.job));
+                m.thermo = jobThermo(*l.species.job);
             } catch (const ThermoError& e) {
                 throw ThermoError(std::string(roleLabel(role)) + " (" + l.species.file +
                                   "): " + e.what());
             }
-            members.push_back({l.species.job, l.species.file, thermo.back().energy.hartree,
-                               thermo.back().input.rotationalTemperaturesK});
         }
-        EnsembleCheck check = checkEnsemble(members, role);
-        notes.insert(notes.end(), check.findings.begin(), check.findings.end());
-        ScanEnsemble ensemble;
-        ensemble.rule = rule;
-        std::size_t lowest = check.kept.front();
-        for (const std::size_t i : check.kept) {
-            ensemble.members.push_back(thermo[i].input);
-            ensemble.files.push_back(loaded[i].species.file);
-            ensemble.jobs.push_back(loaded[i].index);
-            if (members[i].electronicEnergyHartree < members[lowest].electronicEnergyHartree)
-                lowest = i;
-        }
-        if (role == Role::TransitionState) {
-            const auto& f = thermo[lowest].input.frequenciesPerCm;
-            const auto most = std::min_element(f.begin(), f.end());
-            if (most != f.end() && *most < 0) request.imaginaryFrequencyPerCm = *most;
-        }
-        request.ensembles[roleIndex(role)] = std::move(ensemble);
+        setScanEnsemble(request, role, members, rule, notes);
     }
 }
 

@@ -418,30 +418,25 @@ std::optional<std::vector<EnsembleMember>> loadEnsemble(const ThermoOptionsLine&
 
 EnsembleRow ensembleRow(const std::vector<EnsembleMember>& members, ThermoConditions conditions,
                         EnsembleRule rule) {
-    std::vector<MemberThermo> harmonic, qh;
-    std::vector<double> qhEnthalpies;
-    EnsembleRow out;
+    std::vector<ThermoResult> results;
     for (const EnsembleMember& m : members) {
-        ThermoResult r;
         try {
-            r = computeThermochemistry(m.job.thermo.input, conditions, m.options);
+            results.push_back(computeThermochemistry(m.job.thermo.input, conditions, m.options));
         } catch (const ThermoError& e) {
             throw ThermoError(m.file + ": " + e.what());
         }
-        harmonic.push_back(harmonicMember(r));
-        qh.push_back({r.enthalpyHartree - r.qhEntropyTimesTHartree, r.enthalpyHartree,
-                      r.qhEntropyCalPerMolK, r.sumZpeHartree, r.electronicEnergyHartree, 1.0});
-        qhEnthalpies.push_back(r.qhEnthalpyHartree);
-        out.qhFreeEnergies.push_back(qh.back().freeEnergyHartree);
-        out.row.result.pressureAtm = r.pressureAtm;
     }
-    const double t = conditions.temperatureK;
-    out.harmonic = combineEnsemble(harmonic, t, rule);
+    EnsembleColumns combined = combineColumns(results, {}, rule);
+    EnsembleRow out;
+    out.harmonic = combined.harmonic;
+    out.qh = combined.qh;
+    out.qhFreeEnergies = std::move(combined.qhFreeEnergiesHartree);
     const EnsembleThermo& h = out.harmonic;
-    out.qh = combineEnsemble(qh, t, rule);
+    const double t = conditions.temperatureK;
     const double hartreePerCal = 1.0 / (1000.0 * Codata2018::kHartreeKcalPerMol);
     ThermoResult& r = out.row.result;
     r.temperatureK = t;
+    r.pressureAtm = results.front().pressureAtm;
     r.electronicEnergyHartree = h.electronicEnergyHartree;
     r.zpeHartree = h.sumZpeHartree - h.electronicEnergyHartree;
     r.enthalpyHartree = h.enthalpyHartree;
@@ -451,11 +446,7 @@ EnsembleRow ensembleRow(const std::vector<EnsembleMember>& members, ThermoCondit
     r.total.heatCapacityCalPerMolK = std::numeric_limits<double>::quiet_NaN();
     out.row.qhTsHartree = t * out.qh.entropyCalPerMolK * hartreePerCal;
     out.row.qhFreeEnergyHartree = out.qh.freeEnergyHartree;
-    out.row.qhEnthalpyHartree = 0.0;
-    for (std::size_t i = 0; i < members.size(); ++i)
-        out.row.qhEnthalpyHartree += rule == EnsembleRule::Lowest
-                                         ? (i == out.qh.lowest ? qhEnthalpies[i] : 0.0)
-                                         : out.qh.weights[i] * qhEnthalpies[i];
+    out.row.qhEnthalpyHartree = combined.qhEnthalpyHartree;
     return out;
 }
 

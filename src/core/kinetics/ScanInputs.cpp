@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "kinetics/EnsembleChecks.h"
 #include "kinetics/StepChecks.h"
 #include "read/ReadJobs.h"
 
@@ -78,6 +79,34 @@ std::optional<double> transitionStateScale(const ScanSpeciesJobs& species) {
     const auto& ts = species[roleIndex(Role::TransitionState)];
     if (!ts || !hasThermochemistry(*ts->job)) return std::nullopt;
     return ts->job->thermochemistry.block->frequencyScale;
+}
+
+void setScanEnsemble(ScanRequest& request, Role role, const std::vector<ScanConformer>& conformers,
+                     EnsembleRule rule, std::vector<Finding>& notes) {
+    std::vector<EnsembleMemberJob> members;
+    members.reserve(conformers.size());
+    for (const ScanConformer& c : conformers)
+        members.push_back(
+            {c.job, c.file, c.thermo.energy.hartree, c.thermo.input.rotationalTemperaturesK});
+    const EnsembleCheck check = checkEnsemble(members, role);
+    notes.insert(notes.end(), check.findings.begin(), check.findings.end());
+    ScanEnsemble ensemble;
+    ensemble.rule = rule;
+    std::size_t lowest = check.kept.front();
+    for (const std::size_t i : check.kept) {
+        ensemble.members.push_back(conformers[i].thermo.input);
+        ensemble.files.push_back(conformers[i].file);
+        ensemble.jobs.push_back(conformers[i].index);
+        ensemble.degeneracies.push_back(conformers[i].degeneracy);
+        if (members[i].electronicEnergyHartree < members[lowest].electronicEnergyHartree)
+            lowest = i;
+    }
+    if (role == Role::TransitionState) {
+        const auto& f = conformers[lowest].thermo.input.frequenciesPerCm;
+        const auto most = std::min_element(f.begin(), f.end());
+        if (most != f.end() && *most < 0) request.imaginaryFrequencyPerCm = *most;
+    }
+    request.ensembles[roleIndex(role)] = std::move(ensemble);
 }
 
 void nameFindingFiles(std::vector<Finding>& findings, const ScanSpeciesJobs& species) {

@@ -55,6 +55,22 @@ ChosenEnergy loadElectronicEnergy(const std::string& file, std::optional<std::si
 /// it when none is given.
 std::optional<double> transitionStateScale(const ScanSpeciesJobs& species);
 
+/// One conformer of a role given as several: its job, the file and the job's index in it, its
+/// thermochemistry (the energy already taken) and its degeneracy.
+struct ScanConformer {
+    EstructuraPtr job;
+    std::string file;
+    std::size_t index = 0;
+    JobThermo thermo;
+    double degeneracy = 1.0;
+};
+
+/// Sets the role's ensemble on the request: the conformers checked together (findings appended
+/// to `notes`), each duplicate's second copy left out; a transition state's imaginary frequency
+/// becomes its lowest-energy member's. `conformers` is not empty.
+void setScanEnsemble(ScanRequest& request, Role role, const std::vector<ScanConformer>& conformers,
+                     EnsembleRule rule, std::vector<Finding>& notes);
+
 /// Gives each finding about a row that names no file the row's file.
 void nameFindingFiles(std::vector<Finding>& findings, const ScanSpeciesJobs& species);
 

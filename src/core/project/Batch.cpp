@@ -12,7 +12,6 @@
 #include <set>
 #include <thread>
 
-#include "kinetics/EnsembleChecks.h"
 #include "kinetics/ScanInputs.h"
 #include "read/ReadJobs.h"
 #include "thermo/JobThermo.h"
@@ -191,16 +190,12 @@ void takeEnergy(StepContext& c, const ProjectSpecies& s, ScanSpeciesJob& species
 }
 
 // One member's thermochemistry inputs, its energy from its own energy job when it gives one.
-struct LoadedMember {
-    EstructuraPtr job;
-    std::size_t index = 0;
-    JobThermo thermo;
-};
-
-LoadedMember loadMember(StepContext& c, Role role, const ProjectConformer& member) {
+ScanConformer loadMember(StepContext& c, Role role, const ProjectConformer& member) {
     const std::string file = member.file.string();
     const JobsPtr held = c.cache.get(file, c.timing.readSeconds);
-    LoadedMember out;
+    ScanConformer out;
+    out.file = file;
+    out.degeneracy = member.degeneracy;
     out.index = thermoJob(*held, file, member.job);
     out.job = (*held)[out.index];
     try {
@@ -217,38 +212,13 @@ LoadedMember loadMember(StepContext& c, Role role, const ProjectConformer& membe
     return out;
 }
 
-// A role given as conformers, as `scan` builds it: the members checked together (findings
-// appended to `notes`), each duplicate's second copy left out; the transition state's imaginary
-// frequency is then its lowest-energy member's.
+// A role given as conformers, as `scan` builds it.
 void addEnsemble(StepContext& c, Role role, const ProjectSpecies& s, ScanRequest& request,
                  std::vector<Finding>& notes) {
-    std::vector<LoadedMember> loaded;
-    std::vector<EnsembleMemberJob> members;
-    for (const ProjectConformer& member : s.conformers) {
-        loaded.push_back(loadMember(c, role, member));
-        const JobThermo& t = loaded.back().thermo;
-        members.push_back({loaded.back().job, member.file.string(), t.energy.hartree,
-                           t.input.rotationalTemperaturesK});
-    }
-    const EnsembleCheck check = checkEnsemble(members, role);
-    notes.insert(notes.end(), check.findings.begin(), check.findings.end());
-    ScanEnsemble ensemble;
-    ensemble.rule = s.ensemble.value_or(EnsembleRule::Boltzmann);
-    std::size_t lowest = check.kept.front();
-    for (const std::size_t i : check.kept) {
-        ensemble.members.push_back(loaded[i].thermo.input);
-        ensemble.files.push_back(members[i].file);
-        ensemble.jobs.push_back(loaded[i].index);
-        ensemble.degeneracies.push_back(s.conformers[i].degeneracy);
-        if (members[i].electronicEnergyHartree < members[lowest].electronicEnergyHartree)
-            lowest = i;
-    }
-    if (role == Role::TransitionState) {
-        const auto& f = loaded[lowest].thermo.input.frequenciesPerCm;
-        const auto most = std::min_element(f.begin(), f.end());
-        if (most != f.end() && *most < 0) request.imaginaryFrequencyPerCm = *most;
-    }
-    request.ensembles[roleIndex(role)] = std::move(ensemble);
+    std::vector<ScanConformer> conformers;
+    for (const ProjectConformer& member : s.conformers)
+        conformers.push_back(loadMember(c, role, member));
+    setScanEnsemble(request, role, conformers, s.ensemble.value_or(EnsembleRule::Boltzmann), notes);
 }
 
 void runScan(StepContext& c, const ProjectStep& step, StepResult& result,

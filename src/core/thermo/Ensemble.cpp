@@ -84,4 +84,27 @@ EnsembleThermo combineEnsemble(std::span<const MemberThermo> members, double tem
     return out;
 }
 
+EnsembleColumns combineColumns(std::span<const ThermoResult> results,
+                               std::span<const double> degeneracies, EnsembleRule rule) {
+    std::vector<MemberThermo> harmonic, qh;
+    EnsembleColumns out;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const ThermoResult& r = results[i];
+        const double g = degeneracies.empty() ? 1.0 : degeneracies[i];
+        harmonic.push_back(harmonicMember(r, g));
+        qh.push_back({r.enthalpyHartree - r.qhEntropyTimesTHartree, r.enthalpyHartree,
+                      r.qhEntropyCalPerMolK, r.sumZpeHartree, r.electronicEnergyHartree, g});
+        out.qhFreeEnergiesHartree.push_back(qh.back().freeEnergyHartree);
+    }
+    const double t = results.empty() ? 0.0 : results.front().temperatureK;
+    out.harmonic = combineEnsemble(harmonic, t, rule);
+    out.qh = combineEnsemble(qh, t, rule);
+    for (std::size_t i = 0; i < results.size(); ++i)
+        if (rule == EnsembleRule::Boltzmann)
+            out.qhEnthalpyHartree += out.qh.weights[i] * results[i].qhEnthalpyHartree;
+        else if (i == out.qh.lowest)
+            out.qhEnthalpyHartree = results[i].qhEnthalpyHartree;
+    return out;
+}
+
 }  // namespace kinetra

@@ -49,4 +49,18 @@ struct EnsembleThermo {
 EnsembleThermo combineEnsemble(std::span<const MemberThermo> members, double temperatureK,
                                EnsembleRule rule);
 
+/// The conformers' thermochemistry at one temperature combined as a thermochemistry table
+/// takes it: the harmonic columns over each member's G, the low-mode (qh) columns over its
+/// H - qh-T·S, and qh-H weighted with the qh weights (the lowest member's alone with Lowest).
+struct EnsembleColumns {
+    EnsembleThermo harmonic, qh;
+    double qhEnthalpyHartree = 0.0;
+    std::vector<double> qhFreeEnergiesHartree;  // each member's H - qh-T·S
+};
+
+/// `results` by member, all at one temperature; `degeneracies` parallel to them, or empty for
+/// 1 each. Throws as combineEnsemble.
+EnsembleColumns combineColumns(std::span<const ThermoResult> results,
+                               std::span<const double> degeneracies, EnsembleRule rule);
+
 }  // namespace kinetra
