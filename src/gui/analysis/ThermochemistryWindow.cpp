@@ -593,7 +593,7 @@ void ThermochemistryWindow::takeSpecies() {
         }
         if (thermo_) findings_ = checkChosen(*role);
         if (thermo_ && ensembleSpecies_) {
-            ensemble_ = loadSpeciesEnsemble(*ensembleSpecies_, *role);
+            ensemble_ = loadEnsembleMembers(*ensembleSpecies_, *role);
             for (const Finding& finding : ensemble_->findings)
                 std::cerr << findingLine(finding) << '\n';
             findings_.insert(findings_.end(), ensemble_->findings.begin(),

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/SpeciesEnsemble.h"
+#include "analysis/EnsembleMembersPanel.h"
 #include "kinetics/RunRequest.h"
 #include "model/MainWindowModel.h"
 #include "thermo/JobThermo.h"
@@ -156,7 +156,7 @@ private:
     std::optional<JobThermo> thermo_;
     std::vector<ThermoResult> results_;
     std::optional<ProjectSpecies> ensembleSpecies_;  // the shown row's, as the project gave it
-    std::optional<SpeciesEnsemble> ensemble_;        // its members read and checked
+    std::optional<LoadedEnsemble> ensemble_;         // its members read and checked
     std::vector<EnsembleMembersAt> memberRows_;      // parallel to results_
     ThermoTableModel* tableModel_ = nullptr;
     std::vector<QLabel*> printedValues_;  // the printed panel's value labels, in its order

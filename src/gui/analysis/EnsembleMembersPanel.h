@@ -20,7 +20,7 @@ class QTableWidget;
 
 namespace kinetra {
 
-struct SpeciesEnsembleMember {
+struct LoadedConformer {
     std::string file;
     std::size_t job = 0;
     double degeneracy = 1.0;
@@ -30,15 +30,15 @@ struct SpeciesEnsembleMember {
 
 /// The members to combine (each duplicate's first copy only) and what the checks found; a
 /// member that cannot be read or has no thermochemistry is an error finding naming its file.
-struct SpeciesEnsemble {
+struct LoadedEnsemble {
     std::string name;  // the species' name in the project
     EnsembleRule rule = EnsembleRule::Boltzmann;
-    std::vector<SpeciesEnsembleMember> members;
+    std::vector<LoadedConformer> members;
     std::vector<Finding> findings;
 };
 
 /// Reads the files of `species`, which isEnsemble(); `role` is its row's.
-SpeciesEnsemble loadSpeciesEnsemble(const ProjectSpecies& species, Role role);
+LoadedEnsemble loadEnsembleMembers(const ProjectSpecies& species, Role role);
 
 /// The members at one temperature: harmonic and low-mode free energies and weights.
 struct EnsembleMembersAt {
@@ -54,7 +54,7 @@ struct EnsembleTable {
     std::vector<ThermoResult> results;
     std::vector<EnsembleMembersAt> members;  // parallel to results
 };
-EnsembleTable ensembleOverTemperatures(const std::vector<SpeciesEnsembleMember>& members,
+EnsembleTable ensembleOverTemperatures(const std::vector<LoadedConformer>& members,
                                        EnsembleRule rule, const ThermoConditions& conditions,
                                        const ThermoOptions& options,
                                        const std::vector<double>& temperaturesK);
@@ -65,7 +65,7 @@ class EnsembleMembersPanel : public QGroupBox {
 public:
     explicit EnsembleMembersPanel(QWidget* parent);
     /// The members and their values at `at`; dashes without it.
-    void showMembers(const SpeciesEnsemble& ensemble, const EnsembleMembersAt* at);
+    void showMembers(const LoadedEnsemble& ensemble, const EnsembleMembersAt* at);
 
     QLabel* heading = nullptr;
     QTableWidget* table = nullptr;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "analysis/SpeciesEnsemble.h"
+#include "analysis/EnsembleMembersPanel.h"
 
 #include <QFileInfo>
 #include <QHeaderView>
@@ -22,8 +22,8 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // A member as the thermochemistry takes it: its job's, with its energy file's energy if given.
-SpeciesEnsembleMember loadMember(const ProjectConformer& conformer) {
-    SpeciesEnsembleMember member;
+LoadedConformer loadMember(const ProjectConformer& conformer) {
+    LoadedConformer member;
     member.file = conformer.file.string();
     member.degeneracy = conformer.degeneracy;
     const std::vector<EstructuraPtr> jobs = readJobs(member.file);
@@ -39,43 +39,32 @@ SpeciesEnsembleMember loadMember(const ProjectConformer& conformer) {
     return member;
 }
 
-// The members' harmonic and low-mode (H - qh-T·S) values at one temperature, combined.
+// The members' harmonic and low-mode (H - qh-T·S) values at one temperature, combined, and
+// what the members panel shows of them.
 struct Combined {
-    EnsembleThermo harmonic, qh;
-    double qhEnthalpyHartree = 0.0;
+    EnsembleColumns columns;
     EnsembleMembersAt members;
 };
 
 Combined combineAt(const std::vector<ThermoResult>& results,
-                   const std::vector<SpeciesEnsembleMember>& members, EnsembleRule rule,
+                   const std::vector<LoadedConformer>& members, EnsembleRule rule,
                    double temperatureK) {
-    std::vector<MemberThermo> harmonic, qh;
+    std::vector<double> degeneracies;
+    for (const LoadedConformer& m : members) degeneracies.push_back(m.degeneracy);
     Combined out;
+    out.columns = combineColumns(results, degeneracies, rule);
     out.members.temperatureK = temperatureK;
-    for (std::size_t i = 0; i < results.size(); ++i) {
-        const ThermoResult& r = results[i];
-        harmonic.push_back(harmonicMember(r, members[i].degeneracy));
-        qh.push_back({r.enthalpyHartree - r.qhEntropyTimesTHartree, r.enthalpyHartree,
-                      r.qhEntropyCalPerMolK, r.sumZpeHartree, r.electronicEnergyHartree,
-                      members[i].degeneracy});
-        out.members.freeEnergiesHartree.push_back(harmonic.back().freeEnergyHartree);
-        out.members.qhFreeEnergiesHartree.push_back(qh.back().freeEnergyHartree);
-    }
-    out.harmonic = combineEnsemble(harmonic, temperatureK, rule);
-    out.qh = combineEnsemble(qh, temperatureK, rule);
-    out.members.weights = out.harmonic.weights;
-    out.members.qhWeights = out.qh.weights;
-    for (std::size_t i = 0; i < results.size(); ++i)
-        if (rule == EnsembleRule::Boltzmann)
-            out.qhEnthalpyHartree += out.qh.weights[i] * results[i].qhEnthalpyHartree;
-        else if (i == out.qh.lowest)
-            out.qhEnthalpyHartree = results[i].qhEnthalpyHartree;
+    for (const ThermoResult& r : results)
+        out.members.freeEnergiesHartree.push_back(r.freeEnergyHartree);
+    out.members.qhFreeEnergiesHartree = out.columns.qhFreeEnergiesHartree;
+    out.members.weights = out.columns.harmonic.weights;
+    out.members.qhWeights = out.columns.qh.weights;
     return out;
 }
 
 ThermoResult ensembleRow(const Combined& c, double pressureAtm) {
     const double hartreePerCal = 1.0 / (1000.0 * Codata2018::kHartreeKcalPerMol);
-    const EnsembleThermo& h = c.harmonic;
+    const EnsembleThermo& h = c.columns.harmonic;
     const double t = h.temperatureK;
     ThermoResult r;
     r.temperatureK = t;
@@ -91,10 +80,11 @@ ThermoResult ensembleRow(const Combined& c, double pressureAtm) {
     r.entropyTimesTHartree = t * h.entropyCalPerMolK * hartreePerCal;
     r.freeEnergyHartree = h.freeEnergyHartree;
     // The table's qh-G is H - qh-T·S: qh-T·S is set so that qh-G is the low-mode ensemble's G.
-    r.qhFreeEnergyHartree = c.qh.freeEnergyHartree;
-    r.qhEntropyTimesTHartree = h.enthalpyHartree - c.qh.freeEnergyHartree;
-    r.qhEntropyCalPerMolK = c.qh.entropyCalPerMolK;
-    r.qhEnthalpyHartree = c.qhEnthalpyHartree;
+    const EnsembleThermo& qh = c.columns.qh;
+    r.qhFreeEnergyHartree = qh.freeEnergyHartree;
+    r.qhEntropyTimesTHartree = h.enthalpyHartree - qh.freeEnergyHartree;
+    r.qhEntropyCalPerMolK = qh.entropyCalPerMolK;
+    r.qhEnthalpyHartree = c.columns.qhEnthalpyHartree;
     return r;
 }
 
@@ -105,11 +95,11 @@ QString fixedQText(double value, int decimals) {
 
 }  // namespace
 
-SpeciesEnsemble loadSpeciesEnsemble(const ProjectSpecies& species, Role role) {
-    SpeciesEnsemble out;
+LoadedEnsemble loadEnsembleMembers(const ProjectSpecies& species, Role role) {
+    LoadedEnsemble out;
     out.name = species.name;
     out.rule = species.ensemble.value_or(EnsembleRule::Boltzmann);
-    std::vector<SpeciesEnsembleMember> loaded;
+    std::vector<LoadedConformer> loaded;
     std::vector<EnsembleMemberJob> checked;
     for (const ProjectConformer& conformer : species.conformers) {
         try {
@@ -123,7 +113,7 @@ SpeciesEnsemble loadSpeciesEnsemble(const ProjectSpecies& species, Role role) {
                                         species.name + "'"});
             continue;
         }
-        const SpeciesEnsembleMember& m = loaded.back();
+        const LoadedConformer& m = loaded.back();
         checked.push_back(
             {m.structure, m.file, m.thermo.energy.hartree, m.thermo.input.rotationalTemperaturesK});
     }
@@ -134,7 +124,7 @@ SpeciesEnsemble loadSpeciesEnsemble(const ProjectSpecies& species, Role role) {
     return out;
 }
 
-EnsembleTable ensembleOverTemperatures(const std::vector<SpeciesEnsembleMember>& members,
+EnsembleTable ensembleOverTemperatures(const std::vector<LoadedConformer>& members,
                                        EnsembleRule rule, const ThermoConditions& conditions,
                                        const ThermoOptions& options,
                                        const std::vector<double>& temperaturesK) {
@@ -143,7 +133,7 @@ EnsembleTable ensembleOverTemperatures(const std::vector<SpeciesEnsembleMember>&
         ThermoConditions at = conditions;
         at.temperatureK = t;
         std::vector<ThermoResult> results;
-        for (const SpeciesEnsembleMember& m : members) {
+        for (const LoadedConformer& m : members) {
             try {
                 results.push_back(computeThermochemistry(m.thermo.input, at, options));
             } catch (const ThermoError& e) {
@@ -192,7 +182,7 @@ EnsembleMembersPanel::EnsembleMembersPanel(QWidget* parent)
     layout->addWidget(table, 1);
 }
 
-void EnsembleMembersPanel::showMembers(const SpeciesEnsemble& ensemble,
+void EnsembleMembersPanel::showMembers(const LoadedEnsemble& ensemble,
                                        const EnsembleMembersAt* at) {
     const std::size_t n = ensemble.members.size();
     const QString rule = ensemble.rule == EnsembleRule::Boltzmann
@@ -206,7 +196,7 @@ void EnsembleMembersPanel::showMembers(const SpeciesEnsemble& ensemble,
                         : QStringLiteral("Nothing computed: the line at the bottom says why."));
     table->setRowCount(static_cast<int>(n));
     for (std::size_t i = 0; i < n; ++i) {
-        const SpeciesEnsembleMember& m = ensemble.members[i];
+        const LoadedConformer& m = ensemble.members[i];
         const auto value = [at, i](const std::vector<double> EnsembleMembersAt::*field) {
             return at ? (at->*field)[i] : kNaN;
         };
