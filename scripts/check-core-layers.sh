@@ -8,7 +8,7 @@
 # include that points upward.
 set -euo pipefail
 core="${1:-$(dirname "$0")/../src/core}"
-layers=(error text chem numeric io job read_log_gaussian read_orca read CK thermo kinetics project report)
+layers=(error text chem numeric io job read_log_gaussian "read_orca read_qchem read_psi4 read_molpro" read CK thermo kinetics project report)
 status=0
 for ((i = 0; i < ${#layers[@]}; i++)); do
   allowed=" ${layers[*]:0:i+1} "

@@ -13,7 +13,6 @@
 #include "numeric/PhysicalDomain.h"
 #include "read/ReadJobs.h"
 #include "read_log_gaussian/read_log_gaussian.h"
-#include "read_orca/ReadOrca.h"
 #include "report/RunText.h"
 #include "text/TemperatureList.h"
 
@@ -95,10 +94,10 @@ std::vector<std::string> expandFileArguments(const std::vector<std::string>& arg
 CommandResult structuresCommand(const std::string& file, std::ostream& err) {
     std::shared_ptr<const read_log_gaussian> reader;
     try {
-        if (detectProgram(file) == SourceProgram::Orca)
-            reader = std::make_shared<const read_log_gaussian>(readOrca(file), file);
-        else
+        if (detectProgram(file) == SourceProgram::Gaussian)
             reader = std::make_shared<const read_log_gaussian>(file);
+        else
+            reader = std::make_shared<const read_log_gaussian>(readJobs(file), file);
     } catch (const std::exception& e) {
         err << "error: " << e.what() << "\n";
         return {kExitFailure, {}, {}};

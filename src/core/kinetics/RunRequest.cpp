@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "job/ReadError.h"
 #include "kinetics/Diagnostics.h"
 #include "read/ReadJobs.h"
 #include "read_log_gaussian/read_log_gaussian.h"
@@ -65,6 +66,9 @@ Species chooseSpecies(const std::vector<EstructuraPtr>& jobs, const std::string&
 }
 
 Species loadSpecies(const std::string& file, std::optional<std::size_t> job) {
+    // The classic run reads the printed thermochemistry lines of Gaussian and ORCA jobs alone.
+    if (const SourceProgram program = detectProgram(file); !rowsTake(program))
+        throw ReadError(rowsRefusal(file, program));
     return chooseSpecies(readJobs(file), file, job);
 }
 

@@ -73,6 +73,9 @@ public:
 
     SourceProgram program = SourceProgram::Gaussian;
     std::unique_ptr<OrcaPrinted> orca;  // ORCA jobs only
+    /// Q-Chem, Psi4 and Molpro jobs: the version the program printed ("5.4.1", "1.3.2",
+    /// "2015.1"); their printed thermochemistry is in `thermochemistry.block`.
+    std::string programVersion;
 
 private:
     std::vector<std::unique_ptr<AtributoGeneric>> extras_;

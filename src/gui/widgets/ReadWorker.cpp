@@ -3,13 +3,16 @@
 
 #include <thread>
 
+#include "job/ReadError.h"
 #include "read/ReadJobs.h"
 #include "read_orca/ReadOrca.h"
 
 namespace kinetra {
 
 std::unique_ptr<read_log_gaussian> readLogGaussian(const std::string& filename) {
-    if (detectProgram(filename) == SourceProgram::Orca)
+    const SourceProgram program = detectProgram(filename);
+    if (!rowsTake(program)) throw ReadError(rowsRefusal(filename, program));
+    if (program == SourceProgram::Orca)
         return std::make_unique<read_log_gaussian>(readOrca(filename), filename);
     return std::make_unique<read_log_gaussian>(filename);
 }

@@ -763,7 +763,7 @@ TEST(ReadOrcaPrefilter, markersCutByTheChunkEndReadAsThePlainScanReadsThem) {
     }
 }
 
-TEST(DetectProgram, tellsOrcaFromGaussianByContent) {
+TEST(DetectProgram, tellsTheProgramsApartByContent) {
     const struct {
         const char* name;
         std::string head;
@@ -775,6 +775,13 @@ TEST(DetectProgram, tellsOrcaFromGaussianByContent) {
         {"Gaussian copyright", " Copyright (c) 1988-2017, Gaussian, Inc.  All Rights Reserved.\n",
          SourceProgram::Gaussian},
         {"Gaussian first", " Entering Gaussian System\n O   R   C   A\n", SourceProgram::Gaussian},
+        {"Q-Chem", "                  Welcome to Q-Chem\n", SourceProgram::QChem},
+        {"Q-Chem, banner trimmed", "You are running Q-Chem version: 5.4.1\n", SourceProgram::QChem},
+        {"Psi4", "   Psi4: An Open-Source Ab Initio Electronic Structure Package\n",
+         SourceProgram::Psi4},
+        {"Molpro", "   ***  PROGRAM SYSTEM MOLPRO  ***\n", SourceProgram::Molpro},
+        {"Q-Chem citing Gaussian later", " Welcome to Q-Chem\n basis from Gaussian, Inc.\n",
+         SourceProgram::QChem},
         {"neither", "hello\n", SourceProgram::Gaussian},
         {"empty", "", SourceProgram::Gaussian},
     };
@@ -814,16 +821,18 @@ TEST(ReadJobs, namesTheProgramAndTheKindOfPathItRefuses) {
         std::string expected;
     } cases[] = {
         {"folder, program unknown", message([&] { return detectProgram(dir); }),
-         dir + " is not a regular file (it is a folder): choose a Gaussian or ORCA output file"},
+         dir + " is not a regular file (it is a folder): choose a Gaussian, ORCA, Q-Chem, Psi4 or "
+               "Molpro output file"},
         {"folder, any output", message([&] { return readJobs(dir); }),
-         dir + " is not a regular file (it is a folder): choose a Gaussian or ORCA output file"},
+         dir + " is not a regular file (it is a folder): choose a Gaussian, ORCA, Q-Chem, Psi4 or "
+               "Molpro output file"},
         {"folder, ORCA", message([&] { return readOrca(dir); }),
          dir + " is not a regular file (it is a folder): choose an ORCA output file"},
         {"folder, Gaussian", message([&] { return read_log_gaussian(dir); }),
          dir + " is not a regular file (it is a folder): choose a Gaussian output file"},
         {"loop, program unknown", message([&] { return readJobs(loop); }),
-         loop + " is a loop of symbolic links (none of them leads to a file): choose a Gaussian "
-                "or ORCA output file"},
+         loop + " is a loop of symbolic links (none of them leads to a file): choose a Gaussian, "
+                "ORCA, Q-Chem, Psi4 or Molpro output file"},
         {"loop, ORCA", message([&] { return readOrca(loop); }),
          loop + " is a loop of symbolic links (none of them leads to a file): choose an ORCA "
                 "output file"},
