@@ -184,6 +184,7 @@ void fillEnergies(const Psi4JobLines& job, std::size_t last, Estructura& e) {
     for (std::size_t i = 0; i <= last && i < job.energies.size(); ++i)
         latest[job.energies[i].name] = i;
     std::vector<std::pair<std::size_t, std::string>> ordered;
+    ordered.reserve(latest.size());
     for (const auto& [name, index] : latest) ordered.emplace_back(index, name);
     std::sort(ordered.begin(), ordered.end());
     for (const auto& [index, name] : ordered)
@@ -288,6 +289,7 @@ std::vector<EstructuraPtr> readLines(const ChunkReader& read, const std::string&
     // later single point); a file without an analysis is one job.
     if (jobs.size() > 1 && jobs.back().energies.empty()) jobs.pop_back();
     std::vector<EstructuraPtr> out;
+    out.reserve(jobs.size());
     for (const Psi4JobLines& job : jobs) out.push_back(structure(job, file));
     return out;
 }
