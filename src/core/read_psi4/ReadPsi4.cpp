@@ -236,6 +236,12 @@ EstructuraPtr structure(const Psi4JobLines& job, const FileLines& file) {
                 }
         fillThermochemistry(thermoBlock(job, rotation), *e);
     }
+    // "optimize('b3lyp')" then "frequencies('b3lyp')": the analysis is at the optimised geometry.
+    const auto& calls = file.input.calls;
+    const bool optimises = std::any_of(calls.begin(), calls.end(), [](const std::string& c) {
+        return c == "optimize" || c == "opt";
+    });
+    if (job.thermo && optimises) setFlag(e->isAnOptFreq);
     if (file.terminatedNormally) setFlag(e->normalTerm);
     return e;
 }

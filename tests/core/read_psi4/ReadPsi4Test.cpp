@@ -113,6 +113,7 @@ TEST(ReadPsi4, optimisationThenFrequenciesIsOneJobWithThePrintedBlock) {
     EXPECT_EQ(job.programVersion, "1.3.2");
     EXPECT_EQ(job.route._Value, "scf/6-31G(d_p) opt freq");
     EXPECT_TRUE(job.normalTerm._Value);
+    EXPECT_EQ(job.isAnOptFreq._Value, true);
     ASSERT_TRUE(job.chargeMultiplicity._Found);
     EXPECT_EQ(job.chargeMultiplicity._Value->Charge, "0");
     EXPECT_EQ(job.chargeMultiplicity._Value->Multiplicity, "1");
