@@ -189,8 +189,13 @@ void FrequencyLines::take(std::string_view line, OrcaJobLines& job) {
             if (const auto scale = firstNumber(text.substr(equals + 1))) job.frequencyScale = scale;
         return;
     }
-    const auto parts = Words<4>(text);
-    const bool mode = parts.size() >= 3 && parts[0].size() > 1 && parts[0].back() == ':' &&
+    // A job run with symmetry (6.0 on) heads the modes with its point group and an "Irrep"
+    // column title, and prints each mode's irreducible representation after its unit.
+    if (step_ == Step::Heading && (startsWith(text, "Point group:") || text == "Irrep")) return;
+    // "6:  -636.62 cm**-1 ***imaginary mode***", "6:  43.87 cm**-1    2-Au": the words after
+    // the unit only label the mode.
+    const auto parts = Words<3>(text);
+    const bool mode = parts.size() == 3 && parts[0].size() > 1 && parts[0].back() == ':' &&
                       wholeNumber(parts[0].substr(0, parts[0].size() - 1)) &&
                       wholeNumber(parts[1]) && parts[2] == "cm**-1";
     if (!mode) {

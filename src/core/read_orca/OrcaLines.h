@@ -137,6 +137,7 @@ public:
 
 // "VIBRATIONAL FREQUENCIES" ... "   6:      -633.34 cm**-1 ***imaginary mode***"
 //                                            ^^^^^^^ cm^-1; each heading starts a new list
+// With symmetry (6.0 on): "Point group:  C2h", "Irrep", then "     6:      43.87 cm**-1    2-Au"
 class FrequencyLines {
 public:
     /// Throws OrcaInvalidValue for a mode past kMaxFrequencyPerCm or not finite.

@@ -310,6 +310,48 @@ TEST(ReadOrca, takesTheLastThermochemistryBlock) {
     EXPECT_TRUE(e.isAnOptFreq.getValue().value_or(false));  // "! optts freq hf-3c"
 }
 
+// ORCA 6 run with symmetry (cclib dvb_ir.out, "! b3lyp sto-3g usesym freq") heads its modes
+// with "Point group:  C2h" and an "Irrep" column title and labels each mode "2-Au". The reader
+// used to stop at the point group line: no frequency was read, and the thermochemistry fell
+// back on the block's "freq." lines, which leave an imaginary mode out.
+TEST(ReadOrca, readsAFrequencyTableLabelledWithIrreps) {
+    const std::string name = "orca6.0_dvb_irrep_frequencies_trimmed.out";
+    const auto jobs = readOrca(orcaFile(name));
+    ASSERT_EQ(jobs.size(), 1u);
+    const Estructura& e = *jobs[0];
+    ASSERT_EQ(e.frequencies.values.size(), 54u);  // modes 6 to 59
+    EXPECT_EQ(e.frequencies.values.front(), 43.87);
+    EXPECT_EQ(e.frequencies.values[26], 1106.10);  // "32:    1106.10 cm**-1   10-Bg"
+    EXPECT_EQ(e.frequencies.values.back(), 3546.41);
+    EXPECT_FALSE(e.multFreqs.getValue());
+    EXPECT_TRUE(jobThermo(e).notes.empty());  // the table's modes, not the block's
+
+    // No real symmetry-labelled output with an imaginary mode was found: mode 6 is made
+    // imaginary here, its marker before and after the label, and the block's line for it goes,
+    // as ORCA leaves an imaginary mode out of its thermochemistry.
+    std::ifstream in(orcaFile(name), std::ios::binary);
+    const std::string real{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string mode6 = "     6:      43.87 cm**-1    2-Au\n";
+    const std::string used6 = "freq.      43.87  E(vib)   ...       0.53 \n";
+    ASSERT_NE(real.find(mode6), std::string::npos);
+    ASSERT_NE(real.find(used6), std::string::npos);
+    for (const char* line : {"     6:     -43.87 cm**-1 ***imaginary mode***    2-Au\n",
+                             "     6:     -43.87 cm**-1    2-Au ***imaginary mode***\n"}) {
+        SCOPED_TRACE(line);
+        const auto ts = readText(replaceAll(replaceAll(real, mode6, line), used6, ""));
+        ASSERT_EQ(ts.size(), 1u);
+        const Estructura& t = *ts[0];
+        ASSERT_EQ(t.frequencies.values.size(), 54u);
+        EXPECT_EQ(t.frequencies.values.front(), -43.87);
+        EXPECT_EQ(t.frecNeg.getValue(), -43.87);
+        EXPECT_EQ(t.multFreqs.getValue(), 1.0);
+        EXPECT_EQ(t.thermochemistry.block->imaginaryIgnored, 1);
+        const JobThermo thermo = jobThermo(t);
+        EXPECT_TRUE(thermo.notes.empty());
+        EXPECT_EQ(thermo.input.frequenciesPerCm.front(), -43.87);
+    }
+}
+
 // A compound job: "COMPOUND JOB MainJOB" echoes the script, steps 1 (opt freq) and 2 (single
 // point) are the jobs, and one "ORCA TERMINATED NORMALLY" ends the file.
 TEST(ReadOrca, splitsACompoundJobIntoItsSteps) {
