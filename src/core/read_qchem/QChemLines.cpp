@@ -148,7 +148,9 @@ void EnergyLines::take(std::string_view line, long long lineNumber, JobLines& jo
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) return;
     const std::string head = collapsed(line.substr(0, equals));
-    const bool scf = head == "SCF energy in the final basis set" || head == "SCF energy";
+    // 6.x's bare " SCF   energy =" always comes with its " Total energy =": left to that one,
+    // as coupled-cluster modules print an "SCF energy =" of their own with fewer decimals.
+    const bool scf = head == "SCF energy in the final basis set";
     const bool total = head == "Total energy in the final basis set" || head == "Total energy";
     std::string name;
     if (!scf && !total) {

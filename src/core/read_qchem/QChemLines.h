@@ -93,7 +93,7 @@ private:
     Section section_ = Section::None;
 };
 
-// " SCF   energy in the final basis set =      -74.9643287618"   (6.x: " SCF   energy =  ...")
+// " SCF   energy in the final basis set =      -74.9643287618"
 // " Total energy in the final basis set =      -74.9643287618"   (6.x: " Total energy =  ...")
 //                                               ^^^^^^^^^^^^^ hartree
 // "        MP2         total energy =                   -75.00228214 au"
