@@ -260,6 +260,13 @@ TEST(ReadMolpro, refusesWhatIsNotAMolproJobOrPrintsAnAbsurdNumber) {
                   .find("no Molpro banner"),
               std::string::npos);
     EXPECT_NE(readError("").find("no Molpro banner"), std::string::npos);
+    try {
+        readMolpro(std::string(KINETRA_TEST_DATA) + "/molpro");
+        ADD_FAILURE() << "a folder read";
+    } catch (const ReadError& error) {
+        EXPECT_NE(std::string(error.what()).find("is not a regular file"), std::string::npos)
+            << error.what();
+    }
     const std::string frequency = readError(kBanner +
                                             "     Vibration        Wavenumber\n"
                                             "        Nr             [1/cm]\n"
