@@ -223,6 +223,26 @@ TEST(ReadQChem, takesAFrequencyJobsFirstEnergyAndAnOptimisationsLast) {
     }
 }
 
+// water_ir_anharm.out (cclib) prints its harmonic block, then TOSH and VPT2 blocks with their own
+// "Total Enthalpy": those must not replace the harmonic one the frequencies give.
+TEST(ReadQChem, anAnharmonicBlockDoesNotReplaceTheHarmonicOne) {
+    const std::string body =
+        " SCF   energy in the final basis set =      -75.3178467153\n"
+        " STANDARD THERMODYNAMIC QUANTITIES AT   298.15 K  AND     1.00 ATM\n"
+        "   Total Enthalpy:               16.769 kcal/mol\n"
+        "   Total Entropy:                45.245  cal/mol.K\n"
+        " STANDARD THERMODYNAMIC QUANTITIES FOR ANHARMONIC VIBRATION -- TOSH\n"
+        "   Zero point vibrational energy:       13.976 kcal/mol\n"
+        "   Total Enthalpy:               16.347 kcal/mol\n"
+        "   Total Entropy:                45.246  cal/mol.K\n";
+    const auto jobs = readText(job("jobtype freq", body));
+    ASSERT_TRUE(jobs[0]->thermochemistry.block);
+    const ThermoBlock& b = *jobs[0]->thermochemistry.block;
+    EXPECT_NEAR(b.thermalCorrectionEnthalpy, 16.769 / kKcal, 1e-12);
+    EXPECT_DOUBLE_EQ(b.total.entropyCalPerMolK, 45.245);
+    EXPECT_TRUE(std::isnan(b.zeroPointCorrection));
+}
+
 TEST(ReadQChem, aJobWithoutItsSignOffDidNotEndNormally) {
     const auto jobs =
         readText(job("jobtype opt", kTwoScfs, false) + job("jobtype sp", kTwoScfs, true));
