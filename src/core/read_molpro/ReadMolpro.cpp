@@ -9,6 +9,7 @@
 
 #include "numeric/Codata2018.h"
 #include "read_molpro/MolproLines.h"
+#include "read_molpro/MolproThermoLines.h"
 
 namespace kinetra {
 namespace {
