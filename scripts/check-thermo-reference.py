@@ -126,16 +126,12 @@ def main():
     return 1 if failures else 0
 
 
-# Files whose printed thermochemistry the engine does not reproduce within 1e-6, and why. Both
-# have modes below 25 cm-1; the gap (measured) is larger than the rounding of their printed
-# frequencies (0.01 cm-1) can make, and other ORCA 5.0 files agree: not yet explained.
+# Files whose printed thermochemistry the engine does not reproduce within 1e-6, and why.
 ORCA_DIFFERS = {
-    "ARC/arc/testing/freq/orca_neg_freq_ts.out":
-        "G 1.35e-6 hartree above ORCA's: the quasi-RRHO entropy of the 9.95 cm-1 mode (the "
-        "rounding of the printed frequency accounts for 2.4e-7); H agrees",
     "cctk/test/static/orca_gemfi_alfa_minima_1.out":
-        "H 1.3e-6 and T.S 4.8e-6 hartree below ORCA's (5e-5 of the thermal terms), 167 modes "
-        "from 16.13 cm-1; ZPE agrees within 2.2e-8",
+        "H 1.3e-6 hartree below ORCA's: ORCA's thermal vibrational energy is 5.5e-5 of itself "
+        "above the harmonic one in every ORCA file (here 0.02687987 printed, 0.02687860 "
+        "computed), a constant not yet found; G agrees within 3e-7",
 }
 
 

@@ -139,7 +139,11 @@ ThermoOptions thermoOptions(const ThermoOptionsLine& o, const ThermoRequest& req
     options.frequencyScale = o.scale.value_or(request.job.thermo.frequencyScale.value_or(1.0));
     // ORCA's G takes Grimme's quasi-RRHO vibrational entropy (cutoff 100 cm-1) and its H the
     // harmonic enthalpy; both add kT ln(multiplicity) as electronic entropy, as the engine does.
-    if (request.orcaG) options.entropy = LowModeEntropy::Grimme;
+    // ORCA's free rotor takes the soft mode's own moment, not bounded by Grimme's B_av.
+    if (request.orcaG) {
+        options.entropy = LowModeEntropy::Grimme;
+        options.rotorMoment = RotorMoment::Unbounded;
+    }
     return options;
 }
 

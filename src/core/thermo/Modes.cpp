@@ -43,11 +43,13 @@ double zeroPointEnergyJPerMol(double frequencyPerCm) {
     return 0.5 * C::kGasConstantJPerMolK * vibrationalTemperatureK(frequencyPerCm);
 }
 
-double freeRotorEntropyJPerMolK(ModeAt mode) {
+double freeRotorEntropyJPerMolK(ModeAt mode, RotorMoment moment) {
     const double frequencyPerS = C::kSpeedOfLightCmPerS * mode.frequencyPerCm;
     const double momentKgM2 = checkedDiv(C::kPlanckJs, 8.0 * C::kPi * C::kPi * frequencyPerS);
     const double boundedKgM2 =
-        checkedDiv(momentKgM2 * kAverageMomentKgM2, momentKgM2 + kAverageMomentKgM2);
+        moment == RotorMoment::Unbounded
+            ? momentKgM2
+            : checkedDiv(momentKgM2 * kAverageMomentKgM2, momentKgM2 + kAverageMomentKgM2);
     const double argument = 8.0 * C::kPi * C::kPi * C::kPi * boundedKgM2 * C::kBoltzmannJPerK *
                             mode.temperatureK / (C::kPlanckJs * C::kPlanckJs);
     return C::kGasConstantJPerMolK * (0.5 + 0.5 * checkedLog(argument));
@@ -57,13 +59,15 @@ double lowModeWeight(double frequencyPerCm, double cutoffPerCm) {
     return 1.0 / (1.0 + checkedPow(checkedDiv(cutoffPerCm, frequencyPerCm), kDampingExponent));
 }
 
-double grimmeEntropyJPerMolK(ModeAt mode, double cutoffPerCm) {
-    return grimmeEntropyJPerMolK(harmonicModeTerms(mode), mode, cutoffPerCm);
+double grimmeEntropyJPerMolK(ModeAt mode, double cutoffPerCm, RotorMoment moment) {
+    return grimmeEntropyJPerMolK(harmonicModeTerms(mode), mode, cutoffPerCm, moment);
 }
 
-double grimmeEntropyJPerMolK(const ModeTerms& harmonic, ModeAt mode, double cutoffPerCm) {
+double grimmeEntropyJPerMolK(const ModeTerms& harmonic, ModeAt mode, double cutoffPerCm,
+                             RotorMoment moment) {
     const double weight = lowModeWeight(mode.frequencyPerCm, cutoffPerCm);
-    return weight * harmonic.entropyJPerMolK + (1.0 - weight) * freeRotorEntropyJPerMolK(mode);
+    return weight * harmonic.entropyJPerMolK +
+           (1.0 - weight) * freeRotorEntropyJPerMolK(mode, moment);
 }
 
 double headGordonEnergyJPerMol(ModeAt mode, double cutoffPerCm) {

@@ -174,7 +174,7 @@ void addMode(Vibrations& sum, double frequency, double temperatureK, const Therm
     switch (options.entropy) {
     case LowModeEntropy::Harmonic: sum.qhEntropyJPerMolK += mode.entropyJPerMolK; break;
     case LowModeEntropy::Grimme:
-        sum.qhEntropyJPerMolK += grimmeEntropyJPerMolK(mode, at, cutoff);
+        sum.qhEntropyJPerMolK += grimmeEntropyJPerMolK(mode, at, cutoff, options.rotorMoment);
         break;
     case LowModeEntropy::Truhlar: sum.qhEntropyJPerMolK += atCutoff.entropyJPerMolK; break;
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "error/KinetraError.h"
+#include "thermo/Modes.h"
 
 namespace kinetra {
 
@@ -64,6 +65,8 @@ struct ThermoOptions {
     /// Multiplies every frequency before anything is computed from it: the ZPE, the thermal
     /// terms and the low-mode treatments, whose cutoff is compared with scaled frequencies.
     double frequencyScale = 1.0;
+    /// Grimme's free rotor: its moment bounded by B_av, or not (ORCA's convention).
+    RotorMoment rotorMoment = RotorMoment::Bounded;
 };
 
 /// One row of Gaussian's "E (Thermal) / CV / S" table.

@@ -23,6 +23,7 @@
 #include "read_log_gaussian/read_log_gaussian.h"
 #include "read_orca/ReadOrca.h"
 #include "thermo/JobThermo.h"
+#include "thermo/Thermochemistry.h"
 
 namespace kinetra {
 namespace {
@@ -349,6 +350,35 @@ TEST(ReadOrca, readsAFrequencyTableLabelledWithIrreps) {
         const JobThermo thermo = jobThermo(t);
         EXPECT_TRUE(thermo.notes.empty());
         EXPECT_EQ(thermo.input.frequenciesPerCm.front(), -43.87);
+    }
+}
+
+// ORCA's G takes Grimme's quasi-RRHO entropy with the free rotor's moment not bounded by B_av:
+// bounded, the 9.95 cm-1 mode of ARC's transition state left G 1.35e-6 hartree above ORCA's,
+// and cctk's 167 modes from 16.13 cm-1 3.5e-6. Checked against the G each file printed.
+TEST(ReadOrca, reproducesOrcasPrintedFreeEnergyWithItsFreeRotor) {
+    const struct {
+        const char* file;
+        double printedG;           // "Final Gibbs free energy" or "... enthalpy"
+        double boundedGapHartree;  // |G - printed| with the bounded rotor, at least
+    } cases[] = {
+        {"orca5.0_ts_doublet_one_imaginary.out", -116.23067837, 1.2e-6},
+        {"orca5.0_compound_opt_freq_then_single_point_trimmed.out", -1493.47182452, 3e-6},
+        {"orca4.1_dvb_gibbs_free_enthalpy.out", -381.90678131, 4e-7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto jobs = readOrca(orcaFile(c.file));
+        const JobThermo thermo = jobThermo(*jobs.front());
+        ThermoOptions options;
+        options.entropy = LowModeEntropy::Grimme;
+        const auto g = [&](RotorMoment moment) {
+            options.rotorMoment = moment;
+            const ThermoResult r = computeThermochemistry(thermo.input, thermo.conditions, options);
+            return r.enthalpyHartree - r.qhEntropyTimesTHartree;
+        };
+        EXPECT_NEAR(g(RotorMoment::Unbounded), c.printedG, 1e-6);
+        EXPECT_GT(std::abs(g(RotorMoment::Bounded) - c.printedG), c.boundedGapHartree);
     }
 }
 
