@@ -20,6 +20,7 @@
 #include "kinetics/StepChecks.h"
 #include "numeric/Codata2018.h"
 #include "read/ReadJobs.h"
+#include "text/ListText.h"
 #include "text/NumberText.h"
 #include "thermo/Ensemble.h"
 #include "thermo/JobThermo.h"
@@ -109,6 +110,7 @@ bool takeThermoEnergy(ThermoJob& loaded, const std::string& energy, std::ostream
 // under --strict.
 bool reportFindings(const StepJob& species, bool strict, std::ostream& err) {
     std::vector<Finding> findings = checkJob(std::nullopt, Species{species.job, species.file, 0});
+    if (!species.energyJob) dropAnsweredCompositeWarning(findings, *species.job);
     const auto energy = checkEnergyJob(std::nullopt, species);
     findings.insert(findings.end(), energy.begin(), energy.end());
     for (const Finding& f : findings) err << findingLine(f) << "\n";
@@ -226,6 +228,24 @@ void addPrintedJson(nlohmann::ordered_json& j, const ThermoJob& loaded) {
                      {"H", jsonNumber(orca->totalEnthalpy)},
                      {"TS", jsonNumber(orca->totalEntropyTerm)},
                      {"G", jsonNumber(orca->gibbsFreeEnergy)}};
+    const SourceProgram program = loaded.job->program;
+    if (program != SourceProgram::Gaussian && program != SourceProgram::Orca &&
+        loaded.job->thermochemistry.block)
+        j["printed"] = {{"program", programName(program)},
+                        {"version", loaded.job->programVersion},
+                        {"ZPE", jsonNumber(printed.zeroPointCorrection)},
+                        {"H", jsonNumber(printed.sumEnthalpy)},
+                        {"H_correction", jsonNumber(printed.thermalCorrectionEnthalpy)},
+                        {"S", jsonNumber(printed.total.entropyCalPerMolK)},
+                        {"G", jsonNumber(printed.sumFreeEnergy)}};
+    if (const auto& method = loaded.thermo.composite) {
+        const CompositePrinted c = compositePrinted(*loaded.job, *method);
+        j["composite"] = {{"method", method->name},
+                          {"frequency_scale", jsonNumber(method->frequencyScale)},
+                          {"E0", jsonNumber(method->zeroKelvinHartree)},
+                          {"H", jsonNumber(c.enthalpy)},
+                          {"G", jsonNumber(c.freeEnergy)}};
+    }
 }
 
 // The fields of a row that one job and an ensemble share, in the JSON's order; Cv only for one
@@ -291,7 +311,11 @@ std::string thermoHeading(const ThermoOptionsLine& o, const ThermoRequest& reque
         << (request.conditions.standardState == StandardState::OneMolar
                 ? std::string("1 M standard state")
                 : numberText(request.conditions.pressureAtm) + " atm")
-        << "; frequency scale factor " << numberText(request.options.frequencyScale) << "\n"
+        << "; frequency scale factor " << numberText(request.options.frequencyScale)
+        << (loaded.thermo.composite ? " times " + loaded.thermo.composite->name + "'s own " +
+                                          numberText(loaded.thermo.composite->frequencyScale)
+                                    : std::string())
+        << "\n"
         << "qh columns: " << lowModesText(o) << "\n"
         << "Energies in hartree, Cv and S in cal/(mol K)\n\n";
     return out.str();
@@ -317,16 +341,43 @@ std::string rowLine(const Row& row) {
            padded(fixed(r.total.entropyCalPerMolK, 3), 9) + "\n";
 }
 
-// The program's own sums at its own conditions, under the table; empty when it printed none.
+// The program's own sums at its own conditions, under the table, and a composite's energies;
+// empty when it printed none.
 std::string printedSumsText(const ThermoJob& loaded) {
     const ThermoBlock& printed = loaded.thermo.printed;
-    if (!hasPrintedSums(printed)) return {};
     std::ostringstream out;
-    out << "\nAs " << (loaded.job->program == SourceProgram::Orca ? "ORCA" : "Gaussian")
-        << " printed at " << fixed(printed.temperatureK, 3) << " K and "
-        << fixed(printed.pressureAtm, 5) << " atm: E + ZPE " << fixed(printed.sumZeroPoint, 6)
-        << ", H " << fixed(printed.sumEnthalpy, 6) << ", G " << fixed(printed.sumFreeEnergy, 6)
-        << "\n";
+    const SourceProgram program = loaded.job->program;
+    if (program == SourceProgram::Gaussian || program == SourceProgram::Orca) {
+        if (hasPrintedSums(printed))
+            out << "\nAs " << programName(program) << " printed at "
+                << fixed(printed.temperatureK, 3) << " K and " << fixed(printed.pressureAtm, 5)
+                << " atm: E + ZPE " << fixed(printed.sumZeroPoint, 6) << ", H "
+                << fixed(printed.sumEnthalpy, 6) << ", G " << fixed(printed.sumFreeEnergy, 6)
+                << "\n";
+    } else if (loaded.job->thermochemistry.block) {
+        // Q-Chem prints corrections, Psi4 and Molpro totals: each what it printed.
+        std::vector<std::string> parts;
+        const auto add = [&parts](const char* name, double value, int decimals) {
+            if (std::isfinite(value)) parts.push_back(name + fixed(value, decimals));
+        };
+        add("ZPE ", printed.zeroPointCorrection, 6);
+        add("H ", printed.sumEnthalpy, 6);
+        if (!std::isfinite(printed.sumEnthalpy))
+            add("H - E ", printed.thermalCorrectionEnthalpy, 6);
+        add("G ", printed.sumFreeEnergy, 6);
+        add("S ", printed.total.entropyCalPerMolK, 3);
+        if (!parts.empty())
+            out << "\nAs " << programName(program) << " printed at "
+                << fixed(printed.temperatureK, 3) << " K and " << fixed(printed.pressureAtm, 5)
+                << " atm: " << listText(parts, ", ") << "\n";
+    }
+    if (const auto& method = loaded.thermo.composite) {
+        const CompositePrinted c = compositePrinted(*loaded.job, *method);
+        out << "As " << method->name << " printed: 0 K " << fixed(method->zeroKelvinHartree, 6);
+        if (std::isfinite(c.enthalpy)) out << ", H " << fixed(c.enthalpy, 6);
+        if (std::isfinite(c.freeEnergy)) out << ", G " << fixed(c.freeEnergy, 6);
+        out << "\n";
+    }
     return out.str();
 }
 

@@ -85,27 +85,28 @@ TEST(CliThermo, reproducesGaussiansPrintedSumsForEachKindOfJob) {
     //   " Sum of electronic and zero-point Energies=            -40.438407"
     //   " Sum of electronic and thermal Enthalpies=             -40.434596"
     //   " Sum of electronic and thermal Free Energies=          -40.455716"
+    // A composite job gives its composite's energies (" CBS-QB3 (0 K)=", " CBS-QB3
+    // Enthalpy=", " CBS-QB3 Free Energy="), its low-level step's sums printed beside them.
     const struct {
         const char* file;
         double sumZpe;
         double sumH;
         double sumG;
+        const char* composite;  // the method, or null
     } cases[] = {
-        {"s1_ch4_freq.out", -40.438407, -40.434596, -40.455716},          // nonlinear
-        {"s6_nh_freq.out", -55.214562, -55.211257, -55.231806},           // linear
-        {"scf_one_space_h_cbsqb3.log", -0.502156, -0.499795, -0.512810},  // an atom
-        {"s1_ts1_freq.out", -96.253744, -96.248094, -96.280050},          // one imaginary mode
+        {"s1_ch4_freq.out", -40.438407, -40.434596, -40.455716, nullptr},  // nonlinear
+        {"s6_nh_freq.out", -55.214562, -55.211257, -55.231806, nullptr},   // linear
+        {"s1_ts1_freq.out", -96.253744, -96.248094, -96.280050, nullptr},  // one imaginary mode
+        {"scf_one_space_h_cbsqb3.log", -0.499818, -0.497457, -0.510472, "CBS-QB3"},  // an atom
+        {"s4_ts_cbsqb3.log", -78.912579, -78.907981, -78.936242, "CBS-QB3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        const auto result = runCli({"thermo", dataFile(c.file), "--json"});
-        // The CBS-QB3 job is said to be one: its sums are its B3LYP step's.
-        const bool composite = std::string(c.file).find("cbsqb3") != std::string::npos;
-        EXPECT_EQ(result.err.find("[composite-method]") != std::string::npos, composite)
-            << result.err;
-        if (!composite) {
-            EXPECT_EQ(result.err, "");
-        }
+        const auto result = runCli({"thermo", dataFile(c.file), "--json", "--strict"});
+        // No composite-method warning: that is about the classic run, which reads the
+        // low-level step's lines.
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, "");
         const Json all = jsonOf(result);
         ASSERT_TRUE(all.is_array());
         ASSERT_EQ(all.size(), 1u);
@@ -121,10 +122,20 @@ TEST(CliThermo, reproducesGaussiansPrintedSumsForEachKindOfJob) {
         EXPECT_NEAR(j["G"].get<double>(), c.sumG, 1e-6);
         EXPECT_NEAR(j["H"].get<double>() - j["TS"].get<double>(), j["G"].get<double>(), 1e-12);
         EXPECT_GT(j["Cv"].get<double>(), 0.0);
-        const Json& printed = j["gaussian"];
-        EXPECT_DOUBLE_EQ(printed["sum_zpe"].get<double>(), c.sumZpe);
-        EXPECT_DOUBLE_EQ(printed["sum_h"].get<double>(), c.sumH);
-        EXPECT_DOUBLE_EQ(printed["sum_g"].get<double>(), c.sumG);
+        if (c.composite == nullptr) {
+            EXPECT_FALSE(j.contains("composite"));
+            const Json& printed = j["gaussian"];
+            EXPECT_DOUBLE_EQ(printed["sum_zpe"].get<double>(), c.sumZpe);
+            EXPECT_DOUBLE_EQ(printed["sum_h"].get<double>(), c.sumH);
+            EXPECT_DOUBLE_EQ(printed["sum_g"].get<double>(), c.sumG);
+        } else {
+            const Json& printed = j["composite"];
+            EXPECT_EQ(printed["method"].get<std::string>(), c.composite);
+            EXPECT_DOUBLE_EQ(printed["E0"].get<double>(), c.sumZpe);
+            EXPECT_DOUBLE_EQ(printed["H"].get<double>(), c.sumH);
+            EXPECT_DOUBLE_EQ(printed["G"].get<double>(), c.sumG);
+            EXPECT_NE(j["energy_source"].get<std::string>().find(c.composite), std::string::npos);
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "numeric/Checked.h"
 #include "text/ListText.h"
 #include "text/NumberText.h"
+#include "thermo/JobThermo.h"
 
 namespace kinetra {
 namespace {
@@ -270,6 +271,11 @@ std::vector<std::string> mixedPrograms(const std::array<EstructuraPtr, 5>& jobs)
     }
     if (!(gaussian && orca)) seen.clear();
     return seen;
+}
+
+void dropAnsweredCompositeWarning(std::vector<Finding>& findings, const Estructura& job) {
+    if (!compositeMethodOf(job)) return;
+    std::erase_if(findings, [](const Finding& f) { return f.code == "composite-method"; });
 }
 
 std::vector<Finding> checkJob(std::optional<Role> role, const Species& species) {

@@ -24,6 +24,10 @@ std::string compositeMethod(const Estructura& job);
 /// What a job shows whatever its role: an unfinished job, a composite method's low-level lines.
 std::vector<Finding> checkJob(std::optional<Role> role, const Species& species);
 
+/// The thermochemistry computations take a composite job's own energies (jobThermo): there its
+/// `composite-method` warning, which is about the classic run's printed lines, is left out.
+void dropAnsweredCompositeWarning(std::vector<Finding>& findings, const Estructura& job);
+
 /// What one structure shows on its own, in the role it is loaded for: missing values, the count
 /// of imaginary frequencies, an unfinished job, a composite method's low-level lines.
 std::vector<Finding> checkSpecies(Role role, const Species& species);

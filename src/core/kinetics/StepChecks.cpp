@@ -364,6 +364,8 @@ std::vector<Finding> checkEachSpecies(const StepJobs& jobs, CheckPath path) {
         // the classic run needs the sums a frequency job prints.
         if (path == CheckPath::Computation && isAtomSinglePoint(*j->job))
             std::erase_if(found, [](const Finding& f) { return f.code == "missing-value"; });
+        if (path == CheckPath::Computation && !j->energyJob)
+            dropAnsweredCompositeWarning(found, *j->job);
         out.insert(out.end(), found.begin(), found.end());
         auto energy = checkEnergyJob(role, *j);
         out.insert(out.end(), energy.begin(), energy.end());

@@ -27,8 +27,9 @@ Estructura::Estructura()
                 &normalTerm,
                 &multFreqs,
                 &chargeMultiplicity},
-      sideRecognisers{&route,          &frequencies,       &thermochemistry, &energies,
-                      &coupledCluster, &compositeEnergies, &oniomEnergy,     &geometry} {
+      sideRecognisers{&route,       &frequencies,    &thermochemistry,
+                      &energies,    &coupledCluster, &compositeEnergies,
+                      &oniomEnergy, &geometry,       &pointGroup} {
     coupledCluster.into = &energies;
 }
 

@@ -68,6 +68,7 @@ public:
     CoupledClusterEnergy coupledCluster;
     CompositeEnergies compositeEnergies;
     OniomEnergy oniomEnergy;
+    FullPointGroup pointGroup;
     LastGeometry geometry;
     std::vector<AtributoGeneric*> sideRecognisers;
 

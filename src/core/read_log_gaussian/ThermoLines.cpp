@@ -2,6 +2,7 @@
 #include "read_log_gaussian/ThermoLines.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -429,6 +430,45 @@ void OniomEnergy::Definir(std::string_view line) {
         value = energy;
         _Found = true;
     }
+}
+
+// --- FullPointGroup ----------------------------------------------------------------------------
+
+bool FullPointGroup::revision_condition(std::string_view line, const Estructura& /*actual*/) {
+    return kMarker.in(line);
+}
+
+void FullPointGroup::Definir(std::string_view line) {
+    const std::size_t at = line.find(kMarker.text);
+    if (at == std::string_view::npos) return;
+    std::string_view rest = line.substr(at + kMarker.text.size());
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    const std::size_t end = rest.find(' ');
+    value = std::string(rest.substr(0, end == std::string_view::npos ? rest.size() : end));
+    _Found = !value.empty();
+}
+
+// sigma counts the proper rotations of the group (Herzberg, Molecular Spectra and Molecular
+// Structure II, 1945, table 140): n for Cn, Cnv, Cnh; 2n for Dn, Dnd, Dnh; n/2 for Sn.
+std::optional<int> rotationalSymmetryNumber(std::string_view group) {
+    std::string g;
+    for (const char c : group) g += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (g == "C1" || g == "CS" || g == "CI" || g == "C*V") return 1;
+    if (g == "D*H") return 2;
+    if (g == "T" || g == "TD" || g == "TH") return 12;
+    if (g == "O" || g == "OH") return 24;
+    if (g == "I" || g == "IH") return 60;
+    if (g.size() < 2 || (g[0] != 'C' && g[0] != 'D' && g[0] != 'S')) return std::nullopt;
+    std::size_t digits = 1;
+    while (digits < g.size() && std::isdigit(static_cast<unsigned char>(g[digits]))) ++digits;
+    if (digits == 1 || digits > 3) return std::nullopt;
+    const int n = std::stoi(g.substr(1, digits - 1));
+    const std::string suffix = g.substr(digits);
+    if (n < 1) return std::nullopt;
+    if (g[0] == 'S') return suffix.empty() && n % 2 == 0 ? std::optional<int>(n / 2) : std::nullopt;
+    if (!(suffix.empty() || suffix == "V" || suffix == "H" || (g[0] == 'D' && suffix == "D")))
+        return std::nullopt;
+    return g[0] == 'C' ? n : 2 * n;
 }
 
 }  // namespace kinetra

@@ -177,6 +177,23 @@ private:
     bool routeKnown_ = false;
 };
 
+// " Full point group                 C2V     NOp   4"
+// The last point group the job printed: a composite method's free energy takes its rotational
+// symmetry number from it, which may differ from the frequency step's block.
+class FullPointGroup : public AtributoGeneric {
+public:
+    static constexpr Marker kMarker{"Full point group"};
+    FullPointGroup() { need(kMarker); }
+    bool revision_condition(std::string_view line, const Estructura& actual) override;
+    void Definir(std::string_view line) override;
+    std::string text() const override { return {}; }
+    std::string value;  // "C2V", "D*H", as printed
+};
+
+/// The rotational symmetry number of a point group as Gaussian names it ("C2V" 2, "D*H" 2,
+/// "TD" 12, "C1" 1); none for a name it does not recognise.
+std::optional<int> rotationalSymmetryNumber(std::string_view pointGroup);
+
 // " ONIOM: extrapolated energy =   -40.123456789"
 class OniomEnergy : public AtributoGeneric {
 public:

@@ -7,6 +7,7 @@
 #include "chem/Elements.h"
 #include "numeric/Codata2018.h"
 #include "text/NumberText.h"
+#include "thermo/Modes.h"
 
 namespace kinetra {
 
@@ -113,6 +114,77 @@ std::optional<ChosenEnergy> lastPrintedEnergy(const Estructura& job) {
         if (isTotalEnergyName(e.name) && (last == nullptr || e.order >= last->order)) last = &e;
     if (last == nullptr) return std::nullopt;
     return ChosenEnergy{last->name, last->hartree};
+}
+
+// The zero-point energy of the positive modes, hartree.
+double zeroPointHartree(const std::vector<double>& frequenciesPerCm) {
+    double sum = 0.0;
+    for (const double f : frequenciesPerCm)
+        if (f > 0.0) sum += zeroPointEnergyJPerMol(f);
+    return sum / C::kHartreeJPerMol;
+}
+
+// Each composite method's frequencies are part of its definition, scaled by its own factor
+// (Curtiss et al., J. Chem. Phys. 1998, 109, 7764 (G3, HF/6-31G(d), 0.8929) and 2007, 126,
+// 084108 (G4, B3LYP/6-31G(2df,p), 0.9854); Montgomery et al., J. Chem. Phys. 1999, 110, 2822
+// (CBS-QB3, 0.99); Ochterski, Petersson, Montgomery, J. Chem. Phys. 1996, 104, 2598 (CBS-4M
+// 0.91671, CBS-Q 0.91844, CBS-APNO 0.9251); Barnes et al., J. Chem. Phys. 2009, 131, 204106
+// (W1BD, 0.985); Baboul et al., J. Chem. Phys. 1999, 110, 7650 (G3B3, 0.96)).
+std::optional<double> compositeScale(const std::string& method) {
+    static const std::pair<const char*, double> scales[] = {
+        {"CBS-QB3", 0.99}, {"CBS-4", 0.91671}, {"CBS-Q", 0.91844}, {"CBS-APNO", 0.9251},
+        {"G1", 0.8929},    {"G2", 0.8929},     {"G2MP2", 0.8929},  {"G3", 0.8929},
+        {"G3MP2", 0.8929}, {"G3B3", 0.96},     {"G3MP2B3", 0.96},  {"G4", 0.9854},
+        {"G4MP2", 0.9854}, {"W1BD", 0.985},    {"W1U", 0.985},     {"W1RO", 0.985},
+    };
+    for (const auto& [name, scale] : scales)
+        if (method == name) return scale;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<CompositeMethod> compositeMethodOf(const Estructura& job) {
+    for (const NamedEnergy& e : job.compositeEnergies.values) {
+        const auto at = e.name.find("(0 K)");
+        if (at == std::string::npos || !std::isfinite(e.hartree)) continue;
+        std::string method = e.name.substr(0, at);
+        while (!method.empty() && method.back() == ' ') method.pop_back();
+        const auto scale = compositeScale(method);
+        if (!scale) return std::nullopt;  // a method whose frequencies we do not know
+        CompositeMethod out;
+        out.name = method;
+        out.zeroKelvinHartree = e.hartree;
+        out.frequencyScale = *scale;
+        return out;
+    }
+    return std::nullopt;
+}
+
+CompositePrinted compositePrinted(const Estructura& job, const CompositeMethod& method) {
+    CompositePrinted out;
+    for (const NamedEnergy& e : job.compositeEnergies.values) {
+        if (e.name == method.name + " Enthalpy") out.enthalpy = e.hartree;
+        if (e.name == method.name + " Free Energy") out.freeEnergy = e.hartree;
+    }
+    return out;
+}
+
+namespace {
+
+// The composite's electronic energy: its 0 K energy less its own zero-point energy, from the
+// frequencies of its low-level step scaled by the method's factor, as the method adds it.
+std::optional<ChosenEnergy> compositeEnergy(const Estructura& job) {
+    const auto method = compositeMethodOf(job);
+    // A job cut before its frequencies would have no zero-point energy to take off; an atom
+    // has none.
+    if (!method || (job.frequencies.values.empty() && job.geometry.atoms.size() != 1))
+        return std::nullopt;
+    std::vector<double> scaled = job.frequencies.values;
+    for (double& f : scaled) f *= method->frequencyScale;
+    return ChosenEnergy{method->name + " (0 K) less its zero-point energy (frequencies scaled by " +
+                            numberText(method->frequencyScale) + ")",
+                        method->zeroKelvinHartree - zeroPointHartree(scaled)};
 }
 
 }  // namespace
@@ -235,7 +307,25 @@ JobThermo jobThermo(const Estructura& job) {
         }
     }
 
-    if (const auto used = thermochemistryEnergy(job)) {
+    if (const auto method = compositeMethodOf(job); method && compositeEnergy(job)) {
+        // The composite's own energies, with the frequencies it scaled: its printed enthalpy
+        // and free energy come out again.
+        for (double& f : in.frequenciesPerCm) f *= method->frequencyScale;
+        out.frequencyScale.reset();
+        out.energy = *compositeEnergy(job);
+        out.composite = method;
+        // The composite's free energy takes sigma from the last point group the job printed,
+        // which a job run without symmetry may have found higher than its frequency step did.
+        const auto sigma = rotationalSymmetryNumber(job.pointGroup.value);
+        if (sigma && in.kind != MoleculeKind::Atom && *sigma != in.symmetryNumber) {
+            out.notes.push_back("the rotational symmetry number is " + std::to_string(*sigma) +
+                                ", of the job's last point group " + job.pointGroup.value +
+                                ", as " + method->name +
+                                "'s free energy takes it; the frequency step printed " +
+                                std::to_string(in.symmetryNumber));
+            in.symmetryNumber = *sigma;
+        }
+    } else if (const auto used = thermochemistryEnergy(job)) {
         out.energy = *used;
     } else if (const auto last = lastPrintedEnergy(job); last && !job.energies.values.empty()) {
         out.energy = *last;
@@ -247,6 +337,7 @@ JobThermo jobThermo(const Estructura& job) {
 }
 
 std::optional<ChosenEnergy> jobElectronicEnergy(const Estructura& job) {
+    if (auto composite = compositeEnergy(job)) return composite;
     if (auto used = thermochemistryEnergy(job)) return used;
     return lastPrintedEnergy(job);
 }

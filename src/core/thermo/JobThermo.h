@@ -5,6 +5,7 @@
 // energy that the program's own thermochemistry used.
 
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,12 +21,35 @@ struct ChosenEnergy {
     double hartree = 0.0;
 };
 
+/// A composite method's job (CBS-QB3, G3, G4 ...): its name as printed, its 0 K energy and the
+/// factor its definition scales its low-level frequencies by.
+struct CompositeMethod {
+    std::string name;  // "CBS-QB3", "G4MP2"
+    double zeroKelvinHartree = 0.0;
+    double frequencyScale = 1.0;
+};
+
+/// The composite method whose energies the job printed; none for an ordinary job, a method whose
+/// frequency scale Kinetra does not hold, or a job cut before its composite energies.
+std::optional<CompositeMethod> compositeMethodOf(const Estructura& job);
+
+/// What a composite job printed beside its 0 K energy, hartree; NaN where it printed none (G4's
+/// free energy, say).
+struct CompositePrinted {
+    double enthalpy = std::numeric_limits<double>::quiet_NaN();    // "CBS-QB3 Enthalpy="
+    double freeEnergy = std::numeric_limits<double>::quiet_NaN();  // "CBS-QB3 Free Energy="
+};
+CompositePrinted compositePrinted(const Estructura& job, const CompositeMethod& method);
+
 struct JobThermo {
     ThermoInput input;            // electronic energy: `energy` below
     ThermoConditions conditions;  // the job's own temperature and pressure
     ChosenEnergy energy;
     ThermoBlock printed;                   // the program's own block
     std::optional<double> frequencyScale;  // what the job's thermochemistry used
+    /// A composite job's method: its frequencies are already scaled by its factor in `input`,
+    /// and `energy` is its 0 K energy less that zero-point energy.
+    std::optional<CompositeMethod> composite;
     /// Said about the reading, e.g. the modes left out beyond the negative ones.
     std::vector<std::string> notes;
 };
@@ -36,16 +60,19 @@ bool hasThermochemistry(const Estructura& job);
 /// Throws ThermoError naming what is missing: no thermochemistry block, or a block without a
 /// temperature, pressure or mass. The electronic energy is the job's full-precision energy
 /// that matches the printed zero-point sum minus the zero-point correction within 1e-6 hartree,
-/// else that difference itself.
+/// else that difference itself. A composite job (compositeMethodOf) takes the composite's
+/// energies instead: its frequencies scaled by the method's factor, its 0 K energy less their
+/// zero-point energy, so that its printed enthalpy and free energy come out again.
 JobThermo jobThermo(const Estructura& job);
 
 /// A job without a thermochemistry block whose geometry is one atom: jobThermo gives it the
 /// atom's translation and spin degeneracy, and its energy counts as its own high-level one.
 bool isAtomSinglePoint(const Estructura& job);
 
-/// The electronic energy the job stands for when it gives another job's energy: its
-/// thermochemistry's energy when it has a block, else ONIOM's extrapolated energy, else the
-/// last total energy it printed (SCF, a double hybrid's, MP2 ... CCSD(T)). Empty: none.
+/// The electronic energy the job stands for when it gives another job's energy: a composite's
+/// electronic energy (see jobThermo), else its thermochemistry's energy when it has a block, else
+/// ONIOM's extrapolated energy, else the last total energy it printed (SCF, a double hybrid's, MP2
+/// ... CCSD(T)). Empty: none.
 std::optional<ChosenEnergy> jobElectronicEnergy(const Estructura& job);
 
 /// The job a thermochemistry command takes from a file when none is named: the only job, or

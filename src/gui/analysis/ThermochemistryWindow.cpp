@@ -648,6 +648,7 @@ void ThermochemistryWindow::takeSpecies() {
 std::vector<Finding> ThermochemistryWindow::checkChosen(Role role) const {
     const Species& species = *rows_[roleIndex(role)];
     std::vector<Finding> findings = checkJob(std::nullopt, species);
+    if (!singlePoints_[roleIndex(role)]) dropAnsweredCompositeWarning(findings, *species.structure);
     if (const auto& point = singlePoints_[roleIndex(role)]) {
         const auto energy = checkEnergyJob(
             role, StepJob{species.structure, species.file, point->energyJob, point->file});

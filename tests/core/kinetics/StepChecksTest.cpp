@@ -113,19 +113,21 @@ TEST(StepChecks, soundRealStepsGiveNoFindingOnEitherPath) {
     }
 }
 
-TEST(StepChecks, compositeStepWarnsOnEveryPath) {
-    // H + C2H4 -> C2H5 at CBS-QB3: each job's thermochemistry is its B3LYP step's, and the
-    // ethyl radical has a spurious imaginary mode.
+TEST(StepChecks, compositeStepWarnsOnlyWhereTheLowLevelLinesAreRead) {
+    // H + C2H4 -> C2H5 at CBS-QB3: the classic run reads each job's B3LYP lines and says so;
+    // the computations take the CBS-QB3 energies and say nothing. The ethyl radical's spurious
+    // imaginary mode is a finding on both.
     const auto jobs = scanJobs({{Role::React1, "scf_one_space_h_cbsqb3.log"},
                                 {Role::React2, "s4_ethene_cbsqb3.log"},
                                 {Role::TransitionState, "s4_ts_cbsqb3.log"},
                                 {Role::Product1, "s4_ethyl_cbsqb3_one_imaginary.log"}});
     const auto findings = scanFindings(jobs);
     EXPECT_FALSE(hasErrors(findings)) << ::testing::PrintToString(codes(findings));
-    const std::vector<std::string> expected = {"composite-method", "composite-method",
-                                               "composite-method", "imaginary-in-minimum",
-                                               "composite-method"};
-    EXPECT_EQ(codes(findings), expected);
+    EXPECT_EQ(codes(findings), std::vector<std::string>{"imaginary-in-minimum"});
+    const std::vector<std::string> classic = {"composite-method", "composite-method",
+                                              "composite-method", "imaginary-in-minimum",
+                                              "composite-method"};
+    EXPECT_EQ(codes(checkStep(stepOf(jobs), CheckPath::ClassicRun)), classic);
 }
 
 TEST(StepChecks, mistakesWithRealFilesAreFindings) {

@@ -55,8 +55,17 @@ TEST(JobThermoRealFiles, readsWhatEveryFilePrinted) {
         EXPECT_EQ(t.input.symmetryNumber, c.symmetryNumber);
         EXPECT_EQ(t.input.spinMultiplicity, c.multiplicity);
         EXPECT_EQ(t.input.rotationalTemperaturesK, c.rotationalTemperaturesK);
-        EXPECT_EQ(t.input.frequenciesPerCm, c.frequenciesPerCm);
-        EXPECT_NEAR(t.input.electronicEnergyHartree, c.electronicEnergyHartree, 1e-12);
+        if (t.composite) {
+            // The composite's frequencies are its low-level step's scaled by its factor; its
+            // energy is checked against its printed energies below.
+            ASSERT_EQ(t.input.frequenciesPerCm.size(), c.frequenciesPerCm.size());
+            for (std::size_t i = 0; i < c.frequenciesPerCm.size(); ++i)
+                EXPECT_DOUBLE_EQ(t.input.frequenciesPerCm[i],
+                                 c.frequenciesPerCm[i] * t.composite->frequencyScale);
+        } else {
+            EXPECT_EQ(t.input.frequenciesPerCm, c.frequenciesPerCm);
+            EXPECT_NEAR(t.input.electronicEnergyHartree, c.electronicEnergyHartree, 1e-12);
+        }
         EXPECT_EQ(t.printed.zeroPointCorrection, c.printed.zpe);
         EXPECT_EQ(t.printed.sumZeroPoint, c.printed.sumZpe);
         EXPECT_EQ(t.printed.sumEnthalpy, c.printed.sumEnthalpy);
@@ -74,9 +83,8 @@ TEST(JobThermoRealFiles, theEngineOnTheReadInputsGivesGaussiansSums) {
         double sumZpe, sumH, sumG;  // as the file prints them
     } cases[] = {
         {"s1_ch4_freq.out", -40.438407, -40.434596, -40.455716},
-        {"s6_nh_freq.out", -55.214562, -55.211257, -55.231806},           // linear
-        {"scf_one_space_h_cbsqb3.log", -0.502156, -0.499795, -0.512810},  // atom
-        {"s1_ts1_freq.out", -96.253744, -96.248094, -96.280050},          // one imaginary mode
+        {"s6_nh_freq.out", -55.214562, -55.211257, -55.231806},   // linear
+        {"s1_ts1_freq.out", -96.253744, -96.248094, -96.280050},  // one imaginary mode
         // The frequency table was cut by an error termination: the block's vibrational
         // temperatures give the modes.
         {"arkane_l913_error_termination_cut_frequencies.out", -460.812876, -460.799696,
@@ -92,6 +100,47 @@ TEST(JobThermoRealFiles, theEngineOnTheReadInputsGivesGaussiansSums) {
         EXPECT_NEAR(r.enthalpyHartree, c.sumH, 1e-6);
         EXPECT_NEAR(r.freeEnergyHartree, c.sumG, 1e-6);
     }
+}
+
+// A composite job gives the composite's printed enthalpy and free energy (and its 0 K energy
+// as E + ZPE), not those of its low-level frequency step: the frequencies scaled by the
+// method's own factor, sigma from the job's last point group as the composite takes it.
+TEST(JobThermoRealFiles, aCompositeJobGivesTheCompositesPrintedEnergies) {
+    const struct {
+        const char* file;
+        double zeroKelvin, enthalpy, freeEnergy;  // "... (0 K)=", "... Enthalpy=", "Free Energy="
+        double scale;
+        int sigma;
+    } cases[] = {
+        {"s4_ethene_cbsqb3.log", -78.416641, -78.412647, -78.438820, 0.99, 1},  // Cs as run
+        {"s4_ts_cbsqb3.log", -78.912579, -78.907981, -78.936242, 0.99, 1},
+        {"s4_ethyl_cbsqb3_one_imaginary.log", -78.971650, -78.967428, -78.995019, 0.99, 1},
+        {"scf_one_space_h_cbsqb3.log", -0.499818, -0.497457, -0.510472, 0.99, 1},  // an atom
+        // Run with NOSYM: the frequency step printed sigma 1, the composite took C2's 2.
+        {"arkane_ethylene_g3_nosym.log", -78.507415, -78.503412, -78.528919, 0.8929, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const JobThermo t = thermoOfFile(c.file);
+        ASSERT_TRUE(t.composite);
+        EXPECT_EQ(t.composite->frequencyScale, c.scale);
+        EXPECT_EQ(t.input.symmetryNumber, c.sigma);
+        const ThermoResult r = computeThermochemistry(t.input, t.conditions);
+        EXPECT_NEAR(r.sumZpeHartree, c.zeroKelvin, 1e-9);
+        EXPECT_NEAR(r.enthalpyHartree, c.enthalpy, 1e-6);
+        EXPECT_NEAR(r.freeEnergyHartree, c.freeEnergy, 1e-6);
+    }
+}
+
+TEST(RotationalSymmetryNumber, countsTheProperRotationsOfGaussiansPointGroupNames) {
+    const std::pair<const char*, int> known[] = {{"C1", 1},  {"CS", 1},   {"C*V", 1}, {"C2", 2},
+                                                 {"C2V", 2}, {"C3V", 3},  {"C2H", 2}, {"D2H", 4},
+                                                 {"D3D", 6}, {"D6H", 12}, {"D*H", 2}, {"S4", 2},
+                                                 {"TD", 12}, {"OH", 24},  {"IH", 60}};
+    for (const auto& [group, sigma] : known)
+        EXPECT_EQ(rotationalSymmetryNumber(group), sigma) << group;
+    for (const char* unknown : {"", "X2", "C", "S3", "C2Q", "D1234H"})
+        EXPECT_FALSE(rotationalSymmetryNumber(unknown)) << unknown;
 }
 
 TEST(JobThermoRealFiles, saysWhatItRecoveredFromTheBlock) {
