@@ -53,6 +53,9 @@ struct ThermoRequest {
     ThermoConditions conditions;
     ThermoOptions options;
     bool orcaG = false;  // --as-program on an ORCA job: ORCA's own G
+    /// --as-program on a Q-Chem job: Q-Chem's total entropy is translation, rotation and
+    /// vibration only, without R ln(multiplicity).
+    bool noElectronicEntropy = false;
 };
 
 struct Row {
@@ -167,11 +170,27 @@ std::optional<ThermoRequest> thermoRequest(const ThermoOptionsLine& o, const std
                                 : std::move(temperatures);
     request.conditions = thermoConditions(o, thermo.conditions);
     request.orcaG = o.asProgram && request.job.job->program == SourceProgram::Orca;
+    request.noElectronicEntropy = o.asProgram && request.job.job->program == SourceProgram::QChem;
     request.options = thermoOptions(o, request);
     return request;
 }
 
 // ---- the rows ------------------------------------------------------------------------------
+
+// The row less its electronic entropy, R ln(multiplicity): every entropy, T S and G column.
+void withoutElectronicEntropy(Row& row, double temperatureK) {
+    ThermoResult& r = row.result;
+    const double s = r.electronic.entropyCalPerMolK;
+    const double ts = temperatureK * s * Codata2018::kJoulePerCalorie / Codata2018::kHartreeJPerMol;
+    r.electronic.entropyCalPerMolK = 0.0;
+    r.total.entropyCalPerMolK -= s;
+    r.qhEntropyCalPerMolK -= s;
+    r.entropyTimesTHartree -= ts;
+    r.freeEnergyHartree += ts;
+    r.qhEntropyTimesTHartree -= ts;
+    row.qhTsHartree -= ts;
+    row.qhFreeEnergyHartree += ts;
+}
 
 // A row per temperature; ThermoError passes out.
 std::vector<Row> computeThermoRows(const ThermoRequest& request) {
@@ -188,6 +207,7 @@ std::vector<Row> computeThermoRows(const ThermoRequest& request) {
             row.result.entropyTimesTHartree = row.qhTsHartree;
             row.result.freeEnergyHartree = row.qhFreeEnergyHartree;
         }
+        if (request.noElectronicEntropy) withoutElectronicEntropy(row, t);
         rows.push_back(row);
     }
     return rows;
@@ -648,7 +668,8 @@ void addThermoOptions(CLI::App& command, ThermoOptionsLine& o) {
         ->check(givenPath());
     command.add_flag("--as-program", o.asProgram,
                      "Follow the conventions of the program that wrote the file: for ORCA its "
-                     "quasi-RRHO entropy in G (Gaussian's are the engine's own)");
+                     "quasi-RRHO entropy in G, for Q-Chem no electronic entropy (Gaussian's, "
+                     "Psi4's and Molpro's are the engine's own)");
     command.add_flag("--json", o.json, "One JSON object per temperature, in an array");
     command.add_flag("--strict", o.strict, "Count any warning as an error: exit 1, no result");
     addWordOption<EnsembleRule>(command, "--ensemble", o.ensemble, kEnsembleWords,

@@ -139,6 +139,31 @@ TEST(CliThermo, reproducesGaussiansPrintedSumsForEachKindOfJob) {
     }
 }
 
+// Q-Chem's "Total Entropy" is translation, rotation and vibration only: --as-program leaves out
+// R ln(multiplicity) as it does, the engine's own columns keep it. A triplet copy of the C2H6
+// job shows it (the printed 54.132 cal/(mol K) is the same, as Q-Chem adds nothing for spin).
+TEST(CliThermo, asProgramOnQChemLeavesOutTheElectronicEntropy) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / "kinetra_thermo_qchem";
+    fs::create_directories(folder);
+    const fs::path triplet = folder / "c2h6_triplet.out";
+    editedCopy("qchem/qchem4.4_c2h6_freq.out", triplet, {{"$molecule\n0 1\n", "$molecule\n0 3\n"}});
+    const double rLn3 = 8.314462618 * std::log(3.0) / 4.184;  // cal/(mol K)
+    const auto own = runCli({"thermo", triplet.string(), "--json"});
+    const auto asQChem = runCli({"thermo", triplet.string(), "--json", "--as-program"});
+    ASSERT_EQ(own.status, 0) << own.err;
+    ASSERT_EQ(asQChem.status, 0) << asQChem.err;
+    const Json a = jsonOf(own)[0];
+    const Json b = jsonOf(asQChem)[0];
+    EXPECT_NEAR(b["S"].get<double>(), 54.132, 0.002);  // "Total Entropy:  54.132  cal/mol.K"
+    EXPECT_NEAR(a["S"].get<double>() - b["S"].get<double>(), rLn3, 1e-9);
+    EXPECT_NEAR(b["G"].get<double>() - a["G"].get<double>(),
+                298.15 * rLn3 * 4.184 / 2625499.6394799, 1e-9);
+    EXPECT_DOUBLE_EQ(a["H"].get<double>(), b["H"].get<double>());
+    EXPECT_EQ(b["printed"]["program"].get<std::string>(), "Q-Chem");
+    fs::remove_all(folder);
+}
+
 TEST(CliThermo, temperatureListsGiveOneObjectEach) {
     const struct {
         const char* text;

@@ -116,6 +116,18 @@ const std::vector<std::string>& compositeMethods() {
     return names;
 }
 
+// The line each further program ends a finished job with.
+std::string_view normalEndLine(SourceProgram program) {
+    switch (program) {
+    case SourceProgram::QChem: return "Thank you very much for using Q-Chem";
+    case SourceProgram::Psi4: return "*** Psi4 exiting successfully";
+    case SourceProgram::Molpro: return "Molpro calculation terminated";
+    case SourceProgram::Gaussian:
+    case SourceProgram::Orca: break;
+    }
+    return {};
+}
+
 void jobEnd(std::optional<Role> role, const Species& species, std::vector<Finding>& out) {
     if (species.structure->normalTerm.getValue()) return;
     if (species.structure->program == SourceProgram::Orca) {
@@ -124,6 +136,14 @@ void jobEnd(std::optional<Role> role, const Species& species, std::vector<Findin
                                   " does not end with \"ORCA TERMINATED "
                                   "NORMALLY\": the job may have stopped early, so its values may "
                                   "not be final. Check the end of the file."));
+        return;
+    }
+    if (const std::string_view end = normalEndLine(species.structure->program); !end.empty()) {
+        out.push_back(finding(Severity::Warning, "abnormal-termination", role, &species,
+                              "the job in " + fileName(species.file) + " did not end with \"" +
+                                  std::string(end) +
+                                  "\" (or reported an error): it may have stopped early, so its "
+                                  "values may not be final. Check the end of the file."));
         return;
     }
     out.push_back(finding(Severity::Warning, "abnormal-termination", role, &species,
@@ -260,16 +280,16 @@ std::string compositeMethod(const Estructura& s) {
 
 std::vector<std::string> mixedPrograms(const std::array<EstructuraPtr, 5>& jobs) {
     std::vector<std::string> seen;
-    bool gaussian = false;
-    bool orca = false;
+    std::optional<SourceProgram> first;
+    bool mixed = false;
     for (Role role : kRoles) {
         const EstructuraPtr& job = jobs[roleIndex(role)];
         if (!job) continue;
-        const bool isOrca = job->program == SourceProgram::Orca;
-        (isOrca ? orca : gaussian) = true;
-        seen.push_back(std::string(roleLabel(role)) + (isOrca ? " ORCA" : " Gaussian"));
+        if (!first) first = job->program;
+        mixed = mixed || job->program != *first;
+        seen.push_back(std::string(roleLabel(role)) + " " + std::string(programName(job->program)));
     }
-    if (!(gaussian && orca)) seen.clear();
+    if (!mixed) seen.clear();
     return seen;
 }
 

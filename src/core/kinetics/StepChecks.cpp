@@ -62,6 +62,7 @@ void replaceAll(std::string& text, std::string_view from, std::string_view to) {
 // Ahlrichs' def2 sets are written with and without the hyphen.
 std::string normalisedBasis(std::string basis) {
     replaceAll(basis, "(d,p)", "**");
+    replaceAll(basis, "(d_p)", "**");  // Psi4's file name for the same set
     replaceAll(basis, "(d)", "*");
     if (basis.rfind("def2", 0) == 0 && basis.rfind("def2-", 0) != 0) basis.insert(4, "-");
     return basis;
@@ -94,9 +95,9 @@ Level levelOfTheory(const Estructura& s) {
     for (const std::string& word : routeWords(s)) {
         const auto slash = word.find('/');
         // "iop(7/33=1)" and "scrf=(...)" hold a slash too; a method/basis word holds no "="
-        // and no bracket before its slash.
+        // and is no IOp, though its method may hold brackets ("ccsd(t)/cc-pvtz").
         if (slash == std::string::npos || slash == 0 || word.find('=') != std::string::npos ||
-            word.substr(0, slash).find('(') != std::string::npos)
+            word.rfind("iop(", 0) == 0)
             continue;
         return {word.substr(0, slash), word.substr(slash + 1)};
     }

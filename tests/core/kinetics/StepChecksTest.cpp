@@ -130,6 +130,53 @@ TEST(StepChecks, compositeStepWarnsOnlyWhereTheLowLevelLinesAreRead) {
     EXPECT_EQ(codes(checkStep(stepOf(jobs), CheckPath::ClassicRun)), classic);
 }
 
+// Q-Chem, Psi4 and Molpro jobs: their level of theory read from what each printed (a method
+// with brackets too), and a job that did not end with the program's own last line is said so.
+TEST(StepChecks, otherProgramsJobsGiveTheirLevelAndTheirEnd) {
+    const struct {
+        const char* file;
+        const char* level;
+        bool finished;
+    } cases[] = {
+        {"molpro/ethylene_ccsdt_f12_2010.out", "ccsd(t)-f12b/vtz-f12", true},
+        {"molpro/error_unrecognized_basis_set.out", "", false},
+        {"qchem/qchem4.4_c2h6_freq.out", "wb97x-d3/6-311+g(d,p)", true},
+        {"qchem/qchem5.1_water_ccsd_t_single_point.out", "ccsd(t)/sto-3g", true},
+        {"psi4/opt_freq_water_rhf.out", "scf/6-31g(d_p)", true},
+        {"psi4/io_error_termination.out", "adc/def2-svp", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string file = std::string(KINETRA_TEST_DATA) + "/" + c.file;
+        const auto jobs = readJobs(file);
+        EXPECT_EQ(levelOfTheoryText(*jobs.back()), c.level);
+        const auto findings = checkJob(std::nullopt, Species{jobs.back(), file, 0});
+        const bool said = std::any_of(findings.begin(), findings.end(), [](const Finding& f) {
+            return f.code == "abnormal-termination";
+        });
+        EXPECT_EQ(said, !c.finished);
+    }
+    // Psi4's name for Pople's (d,p) is the same basis as Gaussian's.
+    const auto psi4 = readJobs(std::string(KINETRA_TEST_DATA) + "/psi4/opt_freq_water_rhf.out");
+    EXPECT_TRUE(sameLevelOfTheory(*psi4.back(), *job({.route = "#P freq scf/6-31G**"}).structure));
+}
+
+// A Q-Chem species beside Gaussian ones is said to come from another program; a Molpro
+// single point giving a Gaussian job its energy is the normal case and says nothing.
+TEST(StepChecks, programsAreMixedOnlyByFrequencyJobs) {
+    const auto qchem = scanJobs({{Role::React1, "qchem/qchem4.4_c2h6_freq.out"},
+                                 {Role::TransitionState, "s1_ts1_freq.out"}});
+    const Finding* mixed =
+        find(checkSpeciesTogether(stepOf(qchem), CheckPath::Computation), "mixed-programs");
+    ASSERT_NE(mixed, nullptr);
+    EXPECT_NE(mixed->message.find("Q-Chem"), std::string::npos) << mixed->message;
+    const auto molpro =
+        scanJobs({{Role::React1, "s1_ch4_freq.out", "molpro/ethylene_ccsdt_f12_2010.out"},
+                  {Role::TransitionState, "s1_ts1_freq.out"}});
+    EXPECT_EQ(find(checkSpeciesTogether(stepOf(molpro), CheckPath::Computation), "mixed-programs"),
+              nullptr);
+}
+
 TEST(StepChecks, mistakesWithRealFilesAreFindings) {
     const struct {
         const char* name;
