@@ -112,6 +112,12 @@ void addSpeciesOptions(CLI::App& command, ScanOptions& o) {
             ->check(givenPath())
             ->group("Species");
     }
+    command
+        .add_option("--energy-method", o.energyMethod,
+                    "The --energy-ROLE jobs' energy of this method, e.g. ccsd(t)-f12a, mp2 "
+                    "(default: the highest each printed, F12b before F12a)")
+        ->type_name("METHOD")
+        ->group("Species");
     addWordOption<EnsembleRule>(command, "--ensemble", o.ensemble, kEnsembleWords,
                                 "A role of several files: boltzmann (default, the ensemble's G) "
                                 "or lowest (its lowest conformer at each temperature)")
@@ -268,7 +274,7 @@ ScanSpeciesJobs loadScanJobs(const ScanOptions& o,
         ScanSpeciesJob job = loaded.front().species;
         if (!energy.empty()) {
             const JobSource e = parseJobSource(energy);
-            takeEnergyFrom(job, readJobs(e.path), e.path, e.job);
+            takeEnergyFrom(job, readJobs(e.path), e.path, e.job, o.energyMethod);
         }
         jobs[roleIndex(role)] = std::move(job);
         if (loaded.size() > 1) conformers[roleIndex(role)] = std::move(loaded);

@@ -26,6 +26,7 @@ struct ScanOptions {
     /// FILE[:N] or a glob by roleIndex, each as often as given; several: the role's conformers.
     std::array<std::vector<std::string>, 5> species;
     std::array<std::string, 5> energies;  // FILE[:N] of the electronic energy; empty: none
+    std::string energyMethod;  // the energy files' method ("ccsd(t)-f12a"); empty: the highest
     double degeneracy = 1.0;
     std::string temperatures;  // empty: the transition state's own temperature
     TunnellingModel tunnelling = TunnellingModel::Eckart;

@@ -91,12 +91,13 @@ std::optional<ThermoJob> loadThermoJob(const std::string& file, std::ostream& er
 }
 
 // --energy: the electronic energy of another job; false after an error on `err`.
-bool takeThermoEnergy(ThermoJob& loaded, const std::string& energy, std::ostream& err) {
+bool takeThermoEnergy(ThermoJob& loaded, const std::string& energy, std::string_view method,
+                      std::ostream& err) {
     // The reader's and the energy's messages name the energy file themselves.
     try {
         const JobSource source = parseJobSource(energy);
         ScanSpeciesJob given{loaded.job, loaded.species.file, std::nullopt, nullptr, {}};
-        takeEnergyFrom(given, readJobs(source.path), source.path, source.job);
+        takeEnergyFrom(given, readJobs(source.path), source.path, source.job, method);
         loaded.thermo.energy = *given.energy;
         loaded.thermo.input.electronicEnergyHartree = given.energy->hartree;
         loaded.species.energyJob = given.energyJob;
@@ -159,7 +160,18 @@ std::optional<ThermoRequest> thermoRequest(const ThermoOptionsLine& o, const std
     std::vector<double> temperatures = temperaturesOption(o.temperatures);
     std::optional<ThermoJob> loaded = loadThermoJob(file, err);
     if (!loaded) return std::nullopt;
-    if (!o.energy.empty() && !takeThermoEnergy(*loaded, o.energy, err)) return std::nullopt;
+    if (!o.energy.empty() && !takeThermoEnergy(*loaded, o.energy, o.energyMethod, err))
+        return std::nullopt;
+    if (o.energy.empty() && !o.energyMethod.empty()) {
+        // The frequency job's own energy of that method (a CCSD(T) frequency job's MP2, say).
+        try {
+            loaded->thermo.energy = energyOfMethod(*loaded->job, o.energyMethod);
+            loaded->thermo.input.electronicEnergyHartree = loaded->thermo.energy.hartree;
+        } catch (const ThermoError& e) {
+            err << "error: --energy-method: " << file << ": " << e.what() << "\n";
+            return std::nullopt;
+        }
+    }
     if (!reportFindings(loaded->species, o.strict, err)) return std::nullopt;
     ThermoRequest request;
     request.file = file;
@@ -666,6 +678,11 @@ void addThermoOptions(CLI::App& command, ThermoOptionsLine& o) {
                     "Take the electronic energy from this job (FILE or FILE:N)")
         ->type_name("FILE[:N]")
         ->check(givenPath());
+    command
+        .add_option("--energy-method", o.energyMethod,
+                    "The electronic energy of this method, e.g. ccsd(t)-f12a, mp2 (default: the "
+                    "highest the job printed, F12b before F12a)")
+        ->type_name("METHOD");
     command.add_flag("--as-program", o.asProgram,
                      "Follow the conventions of the program that wrote the file: for ORCA its "
                      "quasi-RRHO entropy in G, for Q-Chem no electronic entropy (Gaussian's, "

@@ -25,7 +25,8 @@ struct ThermoOptionsLine {
     LowModeEnthalpy qhEnthalpy = kThermoDefaultEnthalpy;
     double cutoffPerCm = kDefaultCutoffPerCm;
     std::optional<double> scale;
-    std::string energy;  // FILE[:N] or empty
+    std::string energy;        // FILE[:N] or empty
+    std::string energyMethod;  // the energy of this method ("ccsd(t)-f12a"); empty: the highest
     bool json = false;
     bool asProgram = false;
     bool strict = false;  // a warning stops the command as an error does

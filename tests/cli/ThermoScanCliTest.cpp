@@ -164,6 +164,40 @@ TEST(CliThermo, asProgramOnQChemLeavesOutTheElectronicEntropy) {
     fs::remove_all(folder);
 }
 
+// A Molpro single point gives its highest energy, CCSD(T)-F12b, unless --energy-method names
+// another; a method it did not print is refused naming those it did. The energies are the ones
+// the file prints: "!CCSD(T)-F12a total energy  -40.457889202733" and the F12b line.
+TEST(CliThermo, energyMethodChoosesAmongTheSinglePointsEnergies) {
+    const std::string molpro = dataFile("molpro/rate_demo_ch4_ccsdt_f12.out");
+    const struct {
+        const char* method;
+        double hartree;
+        const char* source;
+    } cases[] = {
+        {nullptr, -40.454360409024, "E(CCSD(T)-F12b)"},
+        {"ccsd(t)-f12a", -40.457889202733, "E(CCSD(T)-F12a)"},
+        {"E(CCSD(T)-F12b)", -40.454360409024, "E(CCSD(T)-F12b)"},
+        {"hf", -40.215810932999, "E(RHF)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method ? c.method : "default");
+        std::vector<std::string> args = {
+            "thermo", dataFile("s1_ch4_freq.out"), "--energy", molpro, "--json", "--strict"};
+        if (c.method) args.insert(args.end(), {"--energy-method", c.method});
+        const auto result = runCli(args);
+        ASSERT_EQ(result.status, 0) << result.err;
+        const Json j = jsonOf(result)[0];
+        EXPECT_DOUBLE_EQ(j["E"].get<double>(), c.hartree);
+        EXPECT_NE(j["energy_source"].get<std::string>().find(c.source), std::string::npos);
+    }
+    const auto refused = runCli(
+        {"thermo", dataFile("s1_ch4_freq.out"), "--energy", molpro, "--energy-method", "mrci"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("printed no mrci energy"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("E(CCSD(T)-F12a), E(CCSD(T)-F12b)"), std::string::npos)
+        << refused.err;
+}
+
 TEST(CliThermo, temperatureListsGiveOneObjectEach) {
     const struct {
         const char* text;

@@ -57,16 +57,25 @@ ScanSpeciesJob loadScanSpecies(const std::string& file, std::optional<std::size_
 }
 
 ChosenEnergy electronicEnergyOf(const std::vector<EstructuraPtr>& jobs, const std::string& file,
-                                std::optional<std::size_t> job) {
+                                std::optional<std::size_t> job, std::string_view method) {
     const Species chosen = chooseSpecies(jobs, file, job);
+    if (!method.empty()) {
+        try {
+            const ChosenEnergy energy = energyOfMethod(*chosen.structure, method);
+            return {file + ": " + energy.source, energy.hartree};
+        } catch (const ThermoError& e) {
+            throw ThermoError(file + ": " + e.what());
+        }
+    }
     const auto energy = jobElectronicEnergy(*chosen.structure);
     if (!energy) throw ThermoError(file + ": the job printed no electronic energy");
     return {file + ": " + energy->source, energy->hartree};
 }
 
 void takeEnergyFrom(ScanSpeciesJob& species, const std::vector<EstructuraPtr>& jobs,
-                    const std::string& file, std::optional<std::size_t> job) {
-    species.energy = electronicEnergyOf(jobs, file, job);
+                    const std::string& file, std::optional<std::size_t> job,
+                    std::string_view method) {
+    species.energy = electronicEnergyOf(jobs, file, job, method);
     species.energyJob = chooseSpecies(jobs, file, job).structure;
     species.energyFile = file;
 }

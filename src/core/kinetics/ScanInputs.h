@@ -38,15 +38,17 @@ std::vector<Finding> fillScanSpecies(ScanRequest& request, const ScanSpeciesJobs
 ScanSpeciesJob loadScanSpecies(const std::string& file, std::optional<std::size_t> job);
 
 /// The electronic energy of job N of a file's jobs (N absent: the only or the last job), as
-/// jobElectronicEnergy chooses it, its source named with the file; throws ThermoError when the
-/// job printed none, JobNotFound when there is no job N.
+/// jobElectronicEnergy chooses it or of the named `method` (energyOfMethod), its source named
+/// with the file; throws ThermoError when the job printed none, JobNotFound when there is no
+/// job N.
 ChosenEnergy electronicEnergyOf(const std::vector<EstructuraPtr>& jobs, const std::string& file,
-                                std::optional<std::size_t> job);
+                                std::optional<std::size_t> job, std::string_view method = {});
 
 /// Gives `species` the electronic energy of job N of `jobs` (read from `file`), as
 /// electronicEnergyOf chooses it, with the job it came from.
 void takeEnergyFrom(ScanSpeciesJob& species, const std::vector<EstructuraPtr>& jobs,
-                    const std::string& file, std::optional<std::size_t> job);
+                    const std::string& file, std::optional<std::size_t> job,
+                    std::string_view method = {});
 
 /// electronicEnergyOf the jobs of FILE, read here; ReadError passes out.
 ChosenEnergy loadElectronicEnergy(const std::string& file, std::optional<std::size_t> job);

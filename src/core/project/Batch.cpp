@@ -186,7 +186,8 @@ void runClassic(StepContext& c, const ProjectStep& step, StepResult& result,
 void takeEnergy(StepContext& c, const ProjectSpecies& s, ScanSpeciesJob& species) {
     if (!s.energyFile) return;
     const std::string file = s.energyFile->string();
-    takeEnergyFrom(species, *c.cache.get(file, c.timing.readSeconds), file, s.energyJob);
+    takeEnergyFrom(species, *c.cache.get(file, c.timing.readSeconds), file, s.energyJob,
+                   s.energyMethod.value_or(""));
 }
 
 // One member's thermochemistry inputs, its energy from its own energy job when it gives one.

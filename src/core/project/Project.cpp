@@ -26,8 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kTopKeys[] = {"defaults", "species", "step"};
-constexpr std::string_view kSpeciesKeys[] = {"file",       "job",        "energy",
-                                             "energy_job", "conformers", "ensemble"};
+constexpr std::string_view kSpeciesKeys[] = {"file",          "job",        "energy",  "energy_job",
+                                             "energy_method", "conformers", "ensemble"};
 constexpr std::string_view kConformerKeys[] = {"file", "job", "energy", "energy_job", "degeneracy"};
 constexpr std::string_view kStepKeys[] = {"name", "reactants", "ts", "products"};
 constexpr std::string_view kOptionKeys[] = {
@@ -555,7 +555,7 @@ void checkSpeciesSource(Checker& check, const toml::table& table, const std::str
         check.problem(conformers->source(), "species " + inQuotes(name) +
                                                 " gives both 'file' and 'conformers'; give one "
                                                 "job by 'file' or the members by 'conformers'");
-    for (std::string_view key : {"job", "energy", "energy_job"})
+    for (std::string_view key : {"job", "energy", "energy_job", "energy_method"})
         if (const toml::node* node = table.get(key))
             check.problem(node->source(), inQuotes(key) + " of species " + inQuotes(name) +
                                               " goes in each conformer's table {file, " +
@@ -598,6 +598,10 @@ ProjectSpecies readSpecies(Checker& check, std::string name, const toml::node& n
     if (table->contains("energy_job") && !table->contains("energy"))
         check.problem(table->get("energy_job")->source(),
                       "'energy_job' needs 'energy', the file it counts in");
+    s.energyMethod = check.string(*table, "energy_method");
+    if (table->contains("energy_method") && !table->contains("energy"))
+        check.problem(table->get("energy_method")->source(),
+                      "'energy_method' needs 'energy', the file whose energy it chooses");
     return s;
 }
 
@@ -935,6 +939,7 @@ std::string writeProject(const Project& project, const std::string& projectPath)
         if (s.energyFile)
             out << "energy = " << tomlPath(*s.energyFile, folder, s.energyFileAbsolute) << "\n";
         if (s.energyJob) out << "energy_job = " << *s.energyJob << "\n";
+        if (s.energyMethod) out << "energy_method = " << tomlString(*s.energyMethod) << "\n";
     }
     for (const auto& step : project.steps) {
         out << (out.tellp() > 0 ? "\n" : "") << "[[step]]\n";

@@ -69,6 +69,8 @@ struct ProjectSpecies {
     /// The file wrote the path absolute: writeProject writes it so again instead of relative.
     bool fileAbsolute = false;
     bool energyFileAbsolute = false;
+    /// The energy file's energy of this method ("ccsd(t)-f12a"); absent: the highest printed.
+    std::optional<std::string> energyMethod{};   // only with energyFile
     std::vector<ProjectConformer> conformers{};  // empty: the species was given by `file`
     std::optional<EnsembleRule> ensemble{};      // as written; absent: Boltzmann
 

@@ -2,10 +2,12 @@
 #include "thermo/JobThermo.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "chem/Elements.h"
 #include "numeric/Codata2018.h"
+#include "read_molpro/ReadMolpro.h"
 #include "text/NumberText.h"
 #include "thermo/Modes.h"
 
@@ -340,6 +342,27 @@ std::optional<ChosenEnergy> jobElectronicEnergy(const Estructura& job) {
     if (auto composite = compositeEnergy(job)) return composite;
     if (auto used = thermochemistryEnergy(job)) return used;
     return lastPrintedEnergy(job);
+}
+
+ChosenEnergy energyOfMethod(const Estructura& job, std::string_view method) {
+    const auto lowered = [](std::string_view text) {
+        std::string out(text);
+        for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return out;
+    };
+    std::string wanted = lowered(method);
+    if (wanted.rfind("e(", 0) != 0) wanted = "e(" + wanted + ")";
+    const NamedEnergy* found = nullptr;
+    if (job.program == SourceProgram::Molpro) found = energyByMethod(job, method);
+    for (const NamedEnergy& e : job.energies.values)
+        if (found == nullptr && lowered(e.name) == wanted) found = &e;
+    if (found != nullptr) return {found->name, found->hartree};
+    std::string printed;
+    for (const NamedEnergy& e : job.energies.values)
+        if (isTotalEnergyName(e.name)) printed += (printed.empty() ? "" : ", ") + e.name;
+    throw ThermoError("the job printed no " + std::string(method) + " energy" +
+                      (printed.empty() ? std::string(" (it printed no total energy)")
+                                       : " (it printed " + printed + "): choose one of those"));
 }
 
 std::size_t thermoJob(const std::vector<EstructuraPtr>& jobs, const std::string& file,

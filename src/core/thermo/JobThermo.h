@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "read_log_gaussian/Estructura.h"
@@ -74,6 +75,11 @@ bool isAtomSinglePoint(const Estructura& job);
 /// ONIOM's extrapolated energy, else the last total energy it printed (SCF, a double hybrid's, MP2
 /// ... CCSD(T)). Empty: none.
 std::optional<ChosenEnergy> jobElectronicEnergy(const Estructura& job);
+
+/// The job's total energy of a method as a chemist types it ("ccsd(t)-f12a", "MP2",
+/// "E(CCSD(T))", any case); Molpro jobs also take its own spellings (energyByMethod). Throws
+/// ThermoError naming the energies the job printed when it printed none of that method.
+ChosenEnergy energyOfMethod(const Estructura& job, std::string_view method);
 
 /// The job a thermochemistry command takes from a file when none is named: the only job, or
 /// the last one with a thermochemistry block. Throws JobNotFound-like ThermoError when a

@@ -483,7 +483,7 @@ ScanSpeciesJobs KineticsWindow::rowJobs() const {
         job.file = species->file;
         // Read when the project was opened; an error here names the file and is said.
         if (const ProjectEnergy* energy = model_.rowEnergy(role))
-            takeEnergyFrom(job, energy->jobs, energy->file, energy->job);
+            takeEnergyFrom(job, energy->jobs, energy->file, energy->job, energy->method);
     }
     return jobs;
 }

@@ -531,9 +531,9 @@ void ThermochemistryWindow::refreshSpecies() {
         // Read when the project was opened; a job it lacks was said then.
         if (const ProjectEnergy* energy = model_.rowEnergy(role)) {
             const std::size_t job = energy->job.value_or(defaultJob(energy->jobs, energy->file));
-            singlePoints_[roleIndex(role)] =
-                SinglePoint{electronicEnergyOf(energy->jobs, energy->file, energy->job),
-                            energy->jobs.at(job), energy->file, energy->job};
+            singlePoints_[roleIndex(role)] = SinglePoint{
+                electronicEnergyOf(energy->jobs, energy->file, energy->job, energy->method),
+                energy->jobs.at(job), energy->file, energy->job};
         }
     }
     RunRequest request;

@@ -189,8 +189,10 @@ void readStepFiles(const std::array<const ProjectSpecies*, 5>& species, LoadedSt
             if (s->energyFile) {
                 const std::string energyFile = s->energyFile->string();
                 const auto& jobs = jobsOf(energyFile);
-                electronicEnergyOf(jobs, energyFile, s->energyJob);  // throws what it lacks
-                energy = ProjectEnergy{jobs, energyFile, s->energyJob};
+                // Throws what it lacks.
+                electronicEnergyOf(jobs, energyFile, s->energyJob, s->energyMethod.value_or(""));
+                energy =
+                    ProjectEnergy{jobs, energyFile, s->energyJob, s->energyMethod.value_or("")};
             }
             loaded.opened.rows[roleIndex(role)] =
                 OpenedProject::Row{s->name, chosen.file, chosen.job, std::move(energy)};

@@ -19,6 +19,7 @@ struct ProjectEnergy {
     std::vector<EstructuraPtr> jobs;
     std::string file;
     std::optional<std::size_t> job;  // absent: the file's only or last job
+    std::string method;              // the energy of this method; empty: the highest printed
 };
 
 /// What File > Open project read.

@@ -198,6 +198,8 @@ TEST(Project, reportsEachMistakeAtItsLineAndColumn) {
         {"[species.x]\njob = 0", "1:1", "species 'x' needs 'file'"},
         {"[species.x]\nfile = \"../s1_ch4_freq.out\"\nenergy_job = 1", "3:14",
          "'energy_job' needs 'energy'"},
+        {"[species.x]\nfile = \"../s1_ch4_freq.out\"\nenergy_method = \"mp2\"", "3:17",
+         "'energy_method' needs 'energy'"},
         // conformers
         {"[species.x]\nfile = \"../s8_ts_conformer_067.log\"\n"
          "conformers = [\"../s8_ts_conformer_180.log\"]",
@@ -621,6 +623,7 @@ TEST(Project, aOneStepSessionSurvivesTheRoundTripInEveryField) {
         {"ts.1", dataFile("s1_ts1_freq.out"), std::nullopt, std::nullopt, std::nullopt},
         {"ch3\\", dataFile("s1_ch3_freq.out"), 2, std::nullopt, std::nullopt},
     };
+    p.species[0].energyMethod = "CCSD(T)-F12a \"x\"";
     ProjectStep step;
     step.name = "CH4 + NH2 \u2192 \"x\"\t";
     step.reactants = {"CH4 \"opt\""};
