@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -281,6 +282,17 @@ void TestEntradaDato::noJobOrUnreadableFileEndsUnread_data() {
                             << fixture("no_job.log") + ": no job found";
     QTest::newRow("cannot be opened")
         << fixture("no_such_file.log") << true << fixture("no_such_file.log");
+    // The rows read Gaussian and ORCA jobs; another program's file says where it can be used.
+    const QString qchem = QStringLiteral(KINETRA_TEST_DATA "/qchem/qchem4.4_c2h6_freq.out");
+    QTest::newRow("a Q-Chem job")
+        << qchem << true
+        << qchem + QStringLiteral(
+                       " is a Q-Chem output: the main window's step and kinetra-cli "
+                       "run take Gaussian and ORCA jobs. Open Q-Chem frequency jobs in "
+                       "View > Species thermochemistry");
+    const QString molpro = QStringLiteral(KINETRA_TEST_DATA "/molpro/ethylene_ccsdt_f12_2010.out");
+    QTest::newRow("a Molpro single point")
+        << molpro << true << molpro + QStringLiteral(" is a Molpro output: Kinetra takes energies");
 }
 
 void TestEntradaDato::noJobOrUnreadableFileEndsUnread() {
@@ -295,7 +307,8 @@ void TestEntradaDato::noJobOrUnreadableFileEndsUnread() {
     QCOMPARE(watcher.seen, 0);
     QCOMPARE(!cerr.text().empty(), message);
     if (message)
-        QVERIFY2(cerr.text().find("no_such_file.log") != std::string::npos, cerr.text().c_str());
+        QVERIFY2(cerr.text().find(QFileInfo(path).fileName().toStdString()) != std::string::npos,
+                 cerr.text().c_str());
     QVERIFY(!r.row->get_Estructura_Seleccionada());
     QCOMPARE(r.calls.size(), std::size_t{1});
     QVERIFY(r.cannotViewNorClear());

@@ -361,9 +361,12 @@ std::vector<Finding> checkEachSpecies(const StepJobs& jobs, CheckPath path) {
         const auto& j = jobs[roleIndex(role)];
         if (!j) continue;
         auto found = checkSpecies(role, Species{j->job, j->file, 0});
-        // The computations take an atom's single point as it is (translation and spin); only
-        // the classic run needs the sums a frequency job prints.
-        if (path == CheckPath::Computation && isAtomSinglePoint(*j->job))
+        // The computations take an atom's single point as it is (translation and spin), and
+        // the block of a program the classic run does not read (Q-Chem prints no G); only the
+        // classic run needs the sums a frequency job prints.
+        const bool computed = isAtomSinglePoint(*j->job) ||
+                              (!rowsTake(j->job->program) && hasThermochemistry(*j->job));
+        if (path == CheckPath::Computation && computed)
             std::erase_if(found, [](const Finding& f) { return f.code == "missing-value"; });
         if (path == CheckPath::Computation && !j->energyJob)
             dropAnsweredCompositeWarning(found, *j->job);

@@ -168,6 +168,13 @@ void runClassic(StepContext& c, const ProjectStep& step, StepResult& result,
         if (s == nullptr) continue;
         const JobsPtr jobs = c.cache.get(s->file.string(), c.timing.readSeconds);
         request[role] = chooseSpecies(*jobs, s->file.string(), s->job);
+        // The classic run reads Gaussian's and ORCA's printed lines; the engine computes the
+        // others' (a rate scan), so no step gives numbers of lines another program lacks.
+        const SourceProgram program = request[role]->structure->program;
+        if (!rowsTake(program))
+            throw KinetraError("species '" + s->name + "' is " + std::string(anOutputOf(program)) +
+                               ", which only a rate scan computes: give the step 'temperatures' "
+                               "(temperatures = [298.15], say)");
     }
     const RunOutcome outcome = computeRun(request);
     result.findings = outcome.findings;

@@ -141,6 +141,8 @@ job = 7
 [species.with_energy]
 file = "../s1_ts1_freq.out"
 energy = "../s1_ts1_freq.out"
+[species.qchem_ts]
+file = "../qchem/qchem6.1_acetaldehyde_opt_then_freq_one_imaginary.out"
 )" + s1Step("good first", "") +
                              R"([[step]]
 name = "single point TS"
@@ -160,6 +162,15 @@ temperatures = [300.0, 400.0]
 name = "energy without temperatures"
 reactants = ["ch4", "nh2"]
 ts = "with_energy"
+[[step]]
+name = "Q-Chem without temperatures"
+reactants = ["ch4", "nh2"]
+ts = "qchem_ts"
+[[step]]
+name = "Q-Chem scanned"
+reactants = ["ch4", "nh2"]
+ts = "qchem_ts"
+temperatures = [298.15]
 )" + s1Step("good last", "");
     const auto results = runBatch(parseProject(text, kInlinePath), threads(3));
     const struct {
@@ -171,6 +182,10 @@ ts = "with_energy"
         {"job out of range", "no job 7 (the file holds 1 job"},
         {"single point TS, scanned", "two_jobs_second_single_point.log"},
         {"energy without temperatures", "only a rate scan uses"},
+        // The classic run reads printed lines a Q-Chem job lacks (its G); a scan computes it, so
+        // what stops this odd step is its balance, not a missing line.
+        {"Q-Chem without temperatures", "is a Q-Chem output, which only a rate scan computes"},
+        {"Q-Chem scanned", "[unbalanced-step]"},
         {"good last", ""},
     };
     ASSERT_EQ(results.size(), std::size(cases));

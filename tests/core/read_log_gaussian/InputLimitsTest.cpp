@@ -72,7 +72,8 @@ TEST(InputLimits, onlyRegularFilesAreRead) {
         {"read_log_gaussian", [](const std::string& p) { read_log_gaussian reader(p); },
          "a Gaussian output file"},
         {"readOrca", [](const std::string& p) { readOrca(p); }, "an ORCA output file"},
-        {"readJobs", [](const std::string& p) { readJobs(p); }, "a Gaussian, ORCA, Q-Chem, Psi4 or Molpro output file"},
+        {"readJobs", [](const std::string& p) { readJobs(p); },
+         "a Gaussian, ORCA, Q-Chem, Psi4 or Molpro output file"},
     };
     for (const auto& e : entries) {
         for (const auto& c : cases) {
