@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "read_log_gaussian/Estructura.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "job/OrcaPrinted.h"
 
@@ -79,6 +81,39 @@ std::optional<std::pair<int, int>> chargeAndMultiplicity(const Estructura& job) 
     const std::optional<int> multiplicity = wholeNumber(printed->Multiplicity);
     if (!charge || !multiplicity || *multiplicity < 1) return std::nullopt;
     return std::pair{*charge, *multiplicity};
+}
+
+void setFoundNumber(AtributoGeneric& atributo, double value) {
+    if (!std::isfinite(value)) return;
+    atributo._Value = value;
+    atributo._Found = true;
+    atributo._Active = false;
+}
+
+void takeThermoBlock(Estructura& job, const ThermoBlock& block) {
+    setFoundFlag(job.iSThermo);
+    setFoundNumber(job.temp, block.temperatureK);
+    setFoundNumber(job.zpe, block.sumZeroPoint);
+    setFoundNumber(job.eH_ts, block.sumEnthalpy);
+    setFoundNumber(job.Thermal_Free_Enthalpies, block.sumFreeEnergy);
+    setFoundNumber(job.zeroPointCorrection, block.zeroPointCorrection);
+    setFoundNumber(job.thermalCorrectionToEnergy, block.thermalCorrectionEnergy);
+    setFoundNumber(job.thermalcorrectiontoEnthalpy, block.thermalCorrectionEnthalpy);
+    setFoundNumber(job.thermalCorrectionToGibbs, block.thermalCorrectionFreeEnergy);
+    job.thermochemistry.block = std::make_unique<ThermoBlock>(block);
+}
+
+void takeFrequencies(Estructura& job, std::vector<double> frequencies, std::size_t analyses) {
+    const auto imaginary =
+        std::count_if(frequencies.begin(), frequencies.end(), [](double f) { return f < 0.0; });
+    job.frequencies.values = std::move(frequencies);
+    job.frequencies.analyses = analyses;
+    if (imaginary == 0) return;
+    job.multFreqs._Value = static_cast<double>(imaginary);
+    job.multFreqs._Found = true;
+    if (imaginary != 1) return;
+    for (const double frequency : job.frequencies.values)
+        if (frequency < 0.0) setFoundNumber(job.frecNeg, frequency);
 }
 
 }  // namespace kinetra

@@ -86,6 +86,25 @@ private:
 /// `chargeMultiplicity` texts); none when the job printed none or they are not whole numbers.
 std::optional<std::pair<int, int>> chargeAndMultiplicity(const Estructura& job);
 
+/// For the readers that fill a job from another program's lines: a recogniser found with a
+/// value; a value not finite (not printed, or printed as inf) is left out.
+void setFoundNumber(AtributoGeneric& atributo, double value);
+
+template <class Flag>
+void setFoundFlag(Flag& atributo) {
+    atributo._Value = true;
+    atributo._Found = true;
+    atributo._Active = false;
+}
+
+/// The program's thermochemistry block as the job's, and its sums in the recognisers the classic
+/// run reads (those the program did not print stay unfound).
+void takeThermoBlock(Estructura& job, const ThermoBlock& block);
+
+/// The frequencies of the job's last analysis (imaginary ones negative), with the count of the
+/// imaginary ones and, for a job with exactly one, that one, as Gaussian's recognisers keep them.
+void takeFrequencies(Estructura& job, std::vector<double> frequencies, std::size_t analyses);
+
 /// Structures are never changed after their read, so rows, runs and dialogs share them.
 using EstructuraPtr = std::shared_ptr<const Estructura>;
 

@@ -62,20 +62,6 @@ std::size_t energyOrder(const PrintedEnergy& e) {
            std::min(e.printed, kRankSlots - 1);
 }
 
-template <class Flag>
-void setFlag(Flag& atributo) {
-    atributo._Value = true;
-    atributo._Found = true;
-    atributo._Active = false;
-}
-
-void setNumber(AtributoGeneric& atributo, double value) {
-    if (!std::isfinite(value)) return;
-    atributo._Value = value;
-    atributo._Found = true;
-    atributo._Active = false;
-}
-
 // Charge and multiplicity from the electrons the program counted, else from the input's
 // "wf,spin=,charge=".
 void fillChargeMultiplicity(const JobLines& job, Estructura& e) {
@@ -133,15 +119,6 @@ std::vector<double> vibrations(const JobLines& job) {
     return out;
 }
 
-void fillFrequencies(const JobLines& job, Estructura& e) {
-    e.frequencies.values = vibrations(job);
-    e.frequencies.analyses = job.frequencyAnalyses;
-    if (job.imaginaryModes == 0) return;
-    e.multFreqs._Value = static_cast<double>(job.imaginaryModes);
-    e.multFreqs._Found = true;
-    if (job.imaginaryModes == 1) setNumber(e.frecNeg, job.frequencies.front());
-}
-
 double hartreeOfKJPerMol(double kjPerMol) {
     return kjPerMol * 1000.0 / Codata2018::kHartreeJPerMol;
 }
@@ -162,20 +139,6 @@ ThermoBlock thermoBlock(const molpro::ThermoLines& t) {
     return block;
 }
 
-void fillThermochemistry(const JobLines& job, Estructura& e) {
-    const ThermoBlock block = thermoBlock(*job.thermo);
-    setFlag(e.iSThermo);
-    setNumber(e.temp, block.temperatureK);
-    setNumber(e.zpe, block.sumZeroPoint);
-    setNumber(e.eH_ts, block.sumEnthalpy);
-    setNumber(e.Thermal_Free_Enthalpies, block.sumFreeEnergy);
-    setNumber(e.zeroPointCorrection, block.zeroPointCorrection);
-    setNumber(e.thermalCorrectionToEnergy, block.thermalCorrectionEnergy);
-    setNumber(e.thermalcorrectiontoEnthalpy, block.thermalCorrectionEnthalpy);
-    setNumber(e.thermalCorrectionToGibbs, block.thermalCorrectionFreeEnergy);
-    e.thermochemistry.block = std::make_unique<ThermoBlock>(block);
-}
-
 EstructuraPtr structure(const JobLines& job) {
     auto e = std::make_shared<Estructura>();
     e->program = SourceProgram::Molpro;
@@ -190,14 +153,14 @@ EstructuraPtr structure(const JobLines& job) {
     e->comand._Value = e->jobtitle._Value = route;
     e->route._Found = e->comand._Found = e->jobtitle._Found = true;
     fillChargeMultiplicity(job, *e);
-    fillFrequencies(job, *e);
+    takeFrequencies(*e, vibrations(job), job.frequencyAnalyses);
     if (!job.atoms.empty()) {
         e->geometry.atoms = job.atoms;
         e->geometry._Found = true;
         e->geometry._Active = false;
     }
-    if (job.thermo) fillThermochemistry(job, *e);
-    if (!job.error && (job.terminated || job.memoryReleased)) setFlag(e->normalTerm);
+    if (job.thermo) takeThermoBlock(*e, thermoBlock(*job.thermo));
+    if (!job.error && (job.terminated || job.memoryReleased)) setFoundFlag(e->normalTerm);
     return e;
 }
 

@@ -120,21 +120,6 @@ JobMark jobMark(std::string_view line) {
     return JobMark::None;
 }
 
-// Sets a number recogniser as found; a value ORCA printed as inf or nan is left out.
-void setNumber(AtributoGeneric& atributo, double value) {
-    if (!std::isfinite(value)) return;
-    atributo._Value = value;
-    atributo._Found = true;
-    atributo._Active = false;
-}
-
-template <class Flag>
-void setFlag(Flag& atributo) {
-    atributo._Value = true;
-    atributo._Found = true;
-    atributo._Active = false;
-}
-
 // "! Opt Freq", "! OptTS NumFreq", "! TightOpt AnFreq": a geometry optimisation and a
 // frequency job in one.
 bool optimisesAndFrequencies(const std::vector<std::string>& keywordLines) {
@@ -210,33 +195,6 @@ ThermoBlock thermoBlock(const OrcaJobLines& job, const OrcaThermoLines& thermo) 
     return block;
 }
 
-void fillThermochemistry(const OrcaJobLines& job, Estructura& e) {
-    const OrcaThermoLines& thermo = *job.thermo;
-    const ThermoBlock block = thermoBlock(job, thermo);
-    setFlag(e.iSThermo);
-    setNumber(e.temp, block.temperatureK);
-    setNumber(e.zpe, block.sumZeroPoint);
-    setNumber(e.eH_ts, block.sumEnthalpy);
-    setNumber(e.Thermal_Free_Enthalpies, block.sumFreeEnergy);
-    setNumber(e.zeroPointCorrection, block.zeroPointCorrection);
-    setNumber(e.thermalCorrectionToEnergy, block.thermalCorrectionEnergy);
-    setNumber(e.thermalcorrectiontoEnthalpy, block.thermalCorrectionEnthalpy);
-    setNumber(e.thermalCorrectionToGibbs, block.thermalCorrectionFreeEnergy);
-    e.thermochemistry.block = std::make_unique<ThermoBlock>(block);
-}
-
-void fillFrequencies(const OrcaJobLines& job, Estructura& e) {
-    e.frequencies.values = job.frequencies;
-    e.frequencies.analyses = job.frequencyAnalyses;
-    if (job.imaginaryModes == 0) return;
-    e.multFreqs._Value = static_cast<double>(job.imaginaryModes);
-    e.multFreqs._Found = true;
-    // Like Gaussian's, the imaginary frequency is the one of a job with exactly one.
-    if (job.imaginaryModes != 1) return;
-    for (const double frequency : job.frequencies)
-        if (frequency < 0.0) setNumber(e.frecNeg, frequency);
-}
-
 // `echo` is the job's own part of an input echo, or the one a "$new_job" input printed for it.
 EstructuraPtr structure(const OrcaJobLines& job, const OrcaInputEcho& echo, const FileLines& file) {
     auto e = std::make_shared<Estructura>();
@@ -247,7 +205,7 @@ EstructuraPtr structure(const OrcaJobLines& job, const OrcaInputEcho& echo, cons
             keywords += (keywords.empty() ? "" : " ") + line;
         e->comand._Value = e->jobtitle._Value = keywords;
         e->comand._Found = e->jobtitle._Found = true;
-        if (optimisesAndFrequencies(echo.keywordLines)) setFlag(e->isAnOptFreq);
+        if (optimisesAndFrequencies(echo.keywordLines)) setFoundFlag(e->isAnOptFreq);
     }
     // MiniPrint prints no SCF settings: the input's "* xyz 0 1" stands in.
     const bool fromScf = job.charge && job.multiplicity;
@@ -264,7 +222,7 @@ EstructuraPtr structure(const OrcaJobLines& job, const OrcaInputEcho& echo, cons
             {"FINAL SINGLE POINT ENERGY", job.finalEnergy, job.finalEnergyLines - 1});
         e->energies.lines = job.finalEnergyLines;
     }
-    fillFrequencies(job, *e);
+    takeFrequencies(*e, job.frequencies, job.frequencyAnalyses);
     if (!job.atoms.empty()) {
         e->geometry.atoms = job.atoms;
         e->geometry._Found = true;
@@ -272,12 +230,12 @@ EstructuraPtr structure(const OrcaJobLines& job, const OrcaInputEcho& echo, cons
     }
     OrcaPrinted printed;
     if (job.thermo) {
-        fillThermochemistry(job, *e);
+        takeThermoBlock(*e, thermoBlock(job, *job.thermo));
         printed = job.thermo->printed;
     }
     printed.version = file.version;
     printed.terminatedNormally = file.terminatedNormally;
-    if (file.terminatedNormally) setFlag(e->normalTerm);
+    if (file.terminatedNormally) setFoundFlag(e->normalTerm);
     e->orca = std::make_unique<OrcaPrinted>(std::move(printed));
     return e;
 }

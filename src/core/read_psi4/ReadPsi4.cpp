@@ -74,20 +74,6 @@ void takeFileLine(std::string_view line, FileLines& file, InputEchoLines& echo) 
     }
 }
 
-template <class Flag>
-void setFlag(Flag& atributo) {
-    atributo._Value = true;
-    atributo._Found = true;
-    atributo._Active = false;
-}
-
-void setNumber(AtributoGeneric& atributo, double value) {
-    if (!std::isfinite(value)) return;
-    atributo._Value = value;
-    atributo._Found = true;
-    atributo._Active = false;
-}
-
 bool isFrequencyCall(std::string_view call) {
     return call == "frequencies" || call == "frequency" || call == "freq" || call == "hessian";
 }
@@ -153,30 +139,6 @@ ThermoBlock thermoBlock(const Psi4JobLines& job, const Psi4Geometry* geometry) {
     return block;
 }
 
-void fillThermochemistry(const ThermoBlock& block, Estructura& e) {
-    setFlag(e.iSThermo);
-    setNumber(e.temp, block.temperatureK);
-    setNumber(e.zpe, block.sumZeroPoint);
-    setNumber(e.eH_ts, block.sumEnthalpy);
-    setNumber(e.Thermal_Free_Enthalpies, block.sumFreeEnergy);
-    setNumber(e.zeroPointCorrection, block.zeroPointCorrection);
-    setNumber(e.thermalCorrectionToEnergy, block.thermalCorrectionEnergy);
-    setNumber(e.thermalcorrectiontoEnthalpy, block.thermalCorrectionEnthalpy);
-    setNumber(e.thermalCorrectionToGibbs, block.thermalCorrectionFreeEnergy);
-    e.thermochemistry.block = std::make_unique<ThermoBlock>(block);
-}
-
-void fillFrequencies(const Psi4JobLines& job, Estructura& e) {
-    e.frequencies.values = job.frequencies;
-    e.frequencies.analyses = job.frequencyAnalyses;
-    if (job.imaginaryModes == 0) return;
-    e.multFreqs._Value = static_cast<double>(job.imaginaryModes);
-    e.multFreqs._Found = true;
-    if (job.imaginaryModes != 1) return;
-    for (const double frequency : job.frequencies)
-        if (frequency < 0.0) setNumber(e.frecNeg, frequency);
-}
-
 // The job's energies up to `last` (an index of job.energies), the last value of each name,
 // ordered by when it was printed: the one at `last` has the largest order.
 void fillEnergies(const Psi4JobLines& job, std::size_t last, Estructura& e) {
@@ -223,7 +185,7 @@ EstructuraPtr structure(const Psi4JobLines& job, const FileLines& file) {
             e->chargeMultiplicity._Found = true;
         }
     }
-    fillFrequencies(job, *e);
+    takeFrequencies(*e, job.frequencies, job.frequencyAnalyses);
     if (job.thermo) {
         // Without the reference point's own table (a cut file), the last geometry with
         // rotational constants stands in.
@@ -234,15 +196,15 @@ EstructuraPtr structure(const Psi4JobLines& job, const FileLines& file) {
                     rotation = &*it;
                     break;
                 }
-        fillThermochemistry(thermoBlock(job, rotation), *e);
+        takeThermoBlock(*e, thermoBlock(job, rotation));
     }
     // "optimize('b3lyp')" then "frequencies('b3lyp')": the analysis is at the optimised geometry.
     const auto& calls = file.input.calls;
     const bool optimises = std::any_of(calls.begin(), calls.end(), [](const std::string& c) {
         return c == "optimize" || c == "opt";
     });
-    if (job.thermo && optimises) setFlag(e->isAnOptFreq);
-    if (file.terminatedNormally) setFlag(e->normalTerm);
+    if (job.thermo && optimises) setFoundFlag(e->isAnOptFreq);
+    if (file.terminatedNormally) setFoundFlag(e->normalTerm);
     return e;
 }
 

@@ -37,20 +37,6 @@ struct JobRecognisers {
     }
 };
 
-void setNumber(AtributoGeneric& atributo, double value) {
-    if (!std::isfinite(value)) return;
-    atributo._Value = value;
-    atributo._Found = true;
-    atributo._Active = false;
-}
-
-template <class Flag>
-void setFlag(Flag& atributo) {
-    atributo._Value = true;
-    atributo._Found = true;
-    atributo._Active = false;
-}
-
 std::string upper(std::string text) {
     for (char& c : text)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -142,31 +128,6 @@ ThermoBlock thermoBlock(const ThermoLines& t, const JobLines& job, double hartre
     return block;
 }
 
-void fillThermochemistry(const JobLines& job, double hartree, Estructura& e) {
-    const ThermoBlock block = thermoBlock(*job.thermo, job, hartree);
-    setFlag(e.iSThermo);
-    setNumber(e.temp, block.temperatureK);
-    setNumber(e.zpe, block.sumZeroPoint);
-    setNumber(e.eH_ts, block.sumEnthalpy);
-    setNumber(e.zeroPointCorrection, block.zeroPointCorrection);
-    setNumber(e.thermalcorrectiontoEnthalpy, block.thermalCorrectionEnthalpy);
-    e.thermochemistry.block = std::make_unique<ThermoBlock>(block);
-}
-
-void fillFrequencies(const JobLines& job, Estructura& e) {
-    e.frequencies.values = job.frequencies;
-    e.frequencies.analyses = job.analyses;
-    const auto imaginary = static_cast<std::size_t>(std::count_if(
-        job.frequencies.begin(), job.frequencies.end(), [](double f) { return f < 0.0; }));
-    if (imaginary == 0) return;
-    e.multFreqs._Value = static_cast<double>(imaginary);
-    e.multFreqs._Found = true;
-    // Like Gaussian's, the imaginary frequency is the one of a job with exactly one.
-    if (imaginary != 1) return;
-    for (const double frequency : job.frequencies)
-        if (frequency < 0.0) setNumber(e.frecNeg, frequency);
-}
-
 // `chargeMultiplicity`: the job's own, or that of the job whose $molecule it reads.
 EstructuraPtr structure(const JobLines& job,
                         const std::optional<ChargeMultiplicity::CM>& chargeMultiplicity) {
@@ -195,14 +156,14 @@ EstructuraPtr structure(const JobLines& job,
     }
     e->energies.lines = job.energies.size();
     const double hartree = stands != nullptr ? stands->hartree : qchem::kNaN;
-    fillFrequencies(job, *e);
+    takeFrequencies(*e, job.frequencies, job.analyses);
     if (!job.atoms.empty()) {
         e->geometry.atoms = job.atoms;
         e->geometry._Found = true;
         e->geometry._Active = false;
     }
-    if (job.thermo) fillThermochemistry(job, hartree, *e);
-    if (job.terminated) setFlag(e->normalTerm);
+    if (job.thermo) takeThermoBlock(*e, thermoBlock(*job.thermo, job, hartree));
+    if (job.terminated) setFoundFlag(e->normalTerm);
     return e;
 }
 
