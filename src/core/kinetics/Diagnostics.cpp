@@ -327,6 +327,19 @@ std::vector<Finding> checkRequest(const RunRequest& request) {
                               "no transition state is loaded: a run needs one. Load "
                               "the transition state's frequency job in its row."));
     }
+    // A project may put a Q-Chem or Psi4 job in a row, for the analysis windows; the classic run
+    // reads printed lines that only Gaussian and ORCA print as it wants them.
+    for (Role role : kRoles) {
+        const auto& species = request[role];
+        if (!species || !species->structure || rowsTake(species->structure->program)) continue;
+        out.push_back(finding(
+            Severity::Error, "classic-run-program", role, &*species,
+            fileName(species->file) + " is " +
+                std::string(anOutputOf(species->structure->program)) +
+                ": the run reads the printed lines of Gaussian and ORCA jobs. Compute this step "
+                "in View > Kinetics over temperature, or with kinetra-cli scan or batch with "
+                "temperatures."));
+    }
     const StepJobs jobs = stepJobs(request);
     const auto each = checkEachSpecies(jobs);
     out.insert(out.end(), each.begin(), each.end());

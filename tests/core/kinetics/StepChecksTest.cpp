@@ -11,6 +11,7 @@
 
 #include "../read_log_gaussian/ReaderTestSupport.h"
 #include "JobLines.h"
+#include "kinetics/Diagnostics.h"
 #include "kinetics/ScanInputs.h"
 #include "kinetics/StepChecks.h"
 #include "read/ReadJobs.h"
@@ -159,6 +160,23 @@ TEST(StepChecks, otherProgramsJobsGiveTheirLevelAndTheirEnd) {
     // Psi4's name for Pople's (d,p) is the same basis as Gaussian's.
     const auto psi4 = readJobs(std::string(KINETRA_TEST_DATA) + "/psi4/opt_freq_water_rhf.out");
     EXPECT_TRUE(sameLevelOfTheory(*psi4.back(), *job({.route = "#P freq scf/6-31G**"}).structure));
+}
+
+// A project may put a Psi4 job in a row for the analysis windows; the classic run, which reads
+// printed lines, refuses it and says where to compute the step.
+TEST(StepChecks, theClassicRunRefusesAnotherProgramsJob) {
+    RunRequest request;
+    request[Role::React1] = loadSpecies(dataPath("s1_ch4_freq.out"), std::nullopt);
+    request[Role::TransitionState] = loadSpecies(dataPath("s1_ts1_freq.out"), std::nullopt);
+    const std::string psi4 = dataPath("psi4/opt_freq_water_rhf.out");
+    request[Role::React2] = chooseSpecies(readJobs(psi4), psi4, std::nullopt);
+    const auto findings = checkRequest(request);
+    const Finding* refused = find(findings, "classic-run-program");
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(refused->severity, Severity::Error);
+    EXPECT_EQ(refused->role, Role::React2);
+    EXPECT_NE(refused->message.find("opt_freq_water_rhf.out is a Psi4 output"), std::string::npos)
+        << refused->message;
 }
 
 // A Q-Chem species beside Gaussian ones is said to come from another program; a Molpro
