@@ -157,12 +157,7 @@ def main():
 
 
 # Files whose printed thermochemistry the engine does not reproduce within 1e-6, and why.
-ORCA_DIFFERS = {
-    "cctk/test/static/orca_gemfi_alfa_minima_1.out":
-        "H 1.3e-6 hartree below ORCA's: ORCA's thermal vibrational energy is 5.5e-5 of itself "
-        "above the harmonic one in every ORCA file (here 0.02687987 printed, 0.02687860 "
-        "computed), a constant not yet found; G agrees within 3e-7",
-}
+ORCA_DIFFERS = {}
 
 
 def check_orca(cli, data, failures):

@@ -24,6 +24,7 @@
 #include "text/NumberText.h"
 #include "thermo/Ensemble.h"
 #include "thermo/JobThermo.h"
+#include "thermo/Modes.h"
 
 namespace kinetra::cli {
 namespace {
@@ -189,6 +190,40 @@ std::optional<ThermoRequest> thermoRequest(const ThermoOptionsLine& o, const std
 
 // ---- the rows ------------------------------------------------------------------------------
 
+// ORCA's thermal energies take the Boltzmann constant as 0.69505 cm-1/K: its printed kB*T,
+// 0.00094421 Eh at 298.15 K, is 2.2e-5 of itself above CODATA 2018's, and its thermal
+// vibrational energy follows the same constant (checked on every shared ORCA file); its
+// translation, rotation and entropies take CODATA's. The row gets ORCA's U and H: the modes'
+// thermal energy and kT at that constant, that is at the temperature T times their ratio.
+void withOrcaBoltzmann(Row& row, const ThermoInput& input, const ThermoOptions& options,
+                       double temperatureK) {
+    const double scale = options.frequencyScale;
+    using C = Codata2018;
+    constexpr double kOrcaBoltzmannPerCm = 0.69505;
+    const double ratio =
+        kOrcaBoltzmannPerCm * C::kPlanckJs * C::kSpeedOfLightCmPerS / C::kBoltzmannJPerK;
+    double shift = C::kGasConstantJPerMolK * temperatureK * (ratio - 1.0);  // kT of H
+    double entropyShift = 0.0;
+    for (const double given : input.frequenciesPerCm) {
+        if (!(given > 0.0)) continue;
+        const ModeAt at{.frequencyPerCm = given * scale, .temperatureK = temperatureK};
+        const ModeAt orca{.frequencyPerCm = given * scale, .temperatureK = temperatureK * ratio};
+        shift += harmonicModeTerms(orca).energyJPerMol - harmonicModeTerms(at).energyJPerMol;
+        entropyShift += grimmeEntropyJPerMolK(orca, options.cutoffPerCm, options.rotorMoment) -
+                        grimmeEntropyJPerMolK(at, options.cutoffPerCm, options.rotorMoment);
+    }
+    const double ts = temperatureK * entropyShift / C::kHartreeJPerMol;
+    row.qhTsHartree += ts;
+    row.qhFreeEnergyHartree -= ts;
+    const double hartree = shift / C::kHartreeJPerMol;
+    ThermoResult& r = row.result;
+    r.thermalEnthalpyHartree += hartree;
+    r.thermalFreeEnergyHartree += hartree;
+    r.enthalpyHartree += hartree;
+    r.freeEnergyHartree += hartree;
+    row.qhFreeEnergyHartree += hartree;
+}
+
 // The row less its electronic entropy, R ln(multiplicity): every entropy, T S and G column.
 void withoutElectronicEntropy(Row& row, double temperatureK) {
     ThermoResult& r = row.result;
@@ -216,6 +251,7 @@ std::vector<Row> computeThermoRows(const ThermoRequest& request) {
         row.qhTsHartree = row.result.qhEntropyTimesTHartree;
         row.qhFreeEnergyHartree = row.result.enthalpyHartree - row.qhTsHartree;
         if (request.orcaG) {
+            withOrcaBoltzmann(row, request.job.thermo.input, request.options, t);
             row.result.entropyTimesTHartree = row.qhTsHartree;
             row.result.freeEnergyHartree = row.qhFreeEnergyHartree;
         }

@@ -393,6 +393,27 @@ TEST(CliThermo, orcaJobAsProgramGivesOrcasGibbsFreeEnthalpy) {
     EXPECT_GT(std::abs(harmonic["G"].get<double>() - orcaG), 1e-5);
 }
 
+// ORCA's H and G as printed, to their last digits: its thermal energies take the Boltzmann
+// constant as 0.69505 cm-1/K (CODATA's left the cctk job's H 1.3e-6 hartree below ORCA's, with
+// 167 modes from 16 cm-1), its quasi-RRHO free rotor the soft mode's own moment.
+TEST(CliThermo, orcaJobsAsProgramGiveOrcasPrintedEnthalpyAndFreeEnergy) {
+    const struct {
+        const char* file;
+        double h, g;  // "Total Enthalpy", "Final Gibbs free energy" (or "enthalpy")
+    } cases[] = {
+        {"orca/orca5.0_compound_opt_freq_then_single_point_trimmed.out", -1493.38539502,
+         -1493.47182452},
+        {"orca/orca5.0_ts_doublet_one_imaginary.out", -116.19891123, -116.23067837},
+        {"orca/orca4.1_dvb_gibbs_free_enthalpy.out", -381.86389179, -381.90678131},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Json j = jsonOf(runCli({"thermo", dataFile(c.file), "--as-program", "--json"}))[0];
+        EXPECT_NEAR(j["H"].get<double>(), c.h, 3e-7);
+        EXPECT_NEAR(j["G"].get<double>(), c.g, 5e-7);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // scan
 
