@@ -287,9 +287,8 @@ void TestEntradaDato::noJobOrUnreadableFileEndsUnread_data() {
     QTest::newRow("a Q-Chem job")
         << qchem << true
         << qchem + QStringLiteral(
-                       " is a Q-Chem output: the main window's step and kinetra-cli "
-                       "run take Gaussian and ORCA jobs. Open Q-Chem frequency jobs in "
-                       "View > Species thermochemistry");
+                       " is a Q-Chem output: the classic run reads Gaussian and ORCA "
+                       "jobs. Give Q-Chem jobs in a project (File > Open project)");
     const QString molpro = QStringLiteral(KINETRA_TEST_DATA "/molpro/ethylene_ccsdt_f12_2010.out");
     QTest::newRow("a Molpro single point")
         << molpro << true << molpro + QStringLiteral(" is a Molpro output: Kinetra takes energies");

@@ -70,14 +70,13 @@ std::string rowsRefusal(const std::string& path, SourceProgram program) {
     const std::string name(programName(program));
     if (program == SourceProgram::Molpro)
         return path +
-               " is a Molpro output: Kinetra takes energies from Molpro jobs, not a "
-               "step's species. Give it as a species' energy file in a project (energy = ...) or "
-               "with --energy on kinetra-cli thermo or scan.";
+               " is a Molpro output: Kinetra takes energies from Molpro jobs. Give it as "
+               "a species' energy in a project (energy = ...) or with --energy on "
+               "kinetra-cli thermo or scan.";
     return path + " is " + std::string(anOutputOf(program)) +
-           ": the main window's step and kinetra-cli run take Gaussian and ORCA jobs. Open " +
-           name +
-           " frequency jobs in View > Species thermochemistry, in a project, or with kinetra-cli "
-           "thermo, scan or batch.";
+           ": the classic run reads Gaussian and ORCA jobs. Give " + name +
+           " jobs in a project (File > Open project) for the analysis windows, or use "
+           "kinetra-cli thermo, scan or batch.";
 }
 
 }  // namespace kinetra
