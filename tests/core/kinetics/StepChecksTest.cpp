@@ -184,8 +184,8 @@ TEST(StepChecks, theClassicRunRefusesAnotherProgramsJob) {
 TEST(StepChecks, programsAreMixedOnlyByFrequencyJobs) {
     const auto qchem = scanJobs({{Role::React1, "qchem/qchem4.4_c2h6_freq.out"},
                                  {Role::TransitionState, "s1_ts1_freq.out"}});
-    const Finding* mixed =
-        find(checkSpeciesTogether(stepOf(qchem), CheckPath::Computation), "mixed-programs");
+    const auto findings = checkSpeciesTogether(stepOf(qchem), CheckPath::Computation);
+    const Finding* mixed = find(findings, "mixed-programs");
     ASSERT_NE(mixed, nullptr);
     EXPECT_NE(mixed->message.find("Q-Chem"), std::string::npos) << mixed->message;
     const auto molpro =
